@@ -1,0 +1,259 @@
+// The drawing services on real surfaces (offscreen), checked on back-buffer
+// pixels for small boards written as text.
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "test_pictures.h"
+#include "window/draw/built_in_pictures.h"
+#include "window/draw/field_drawing.h"
+
+namespace kubrano {
+namespace {
+
+using test::BoardFromText;
+using test::ExpectedBoard;
+using test::ExpectedPreview;
+using test::FirstDifference;
+
+constexpr std::string_view EmptyBoard =
+    "........ ........ ........ ........ ........ ........ ........ ........ ........ ........"
+    "........ ........ ........ ........ ........ ........ ........ ........ ........ ........";
+
+// Corners, neighbours touching on every side, all three tile kinds, a full
+// row 11 and a half-filled one for the banner.
+constexpr std::string_view MixedBoard =
+    "o......#\n"  //  1
+    "........\n"
+    "...oo...\n"
+    "....o...\n"
+    "........\n"  //  5
+    "........\n"
+    "........\n"
+    "........\n"
+    "........\n"
+    "#.#.x.o.\n"  // 10
+    "##..xx.o\n"  // 11
+    "........\n"
+    "........\n"
+    "........\n"
+    "........\n"  // 15
+    "........\n"
+    "........\n"
+    "#......#\n"
+    "xxxxxxxx\n"
+    "##.###o#\n";  // 20
+
+constexpr std::string_view TPiece = "....\n.o..\nooo.\n....";
+
+QImage Solid(QSize size, QRgb colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+class DrawField : public ::testing::Test {
+protected:
+    DrawField() {
+        board.resize(128, 320);
+        preview.resize(64, 64);
+        board.SetVBlankWaiter([this] { ++boardPresents; });
+        preview.SetVBlankWaiter([this] { ++previewPresents; });
+        board.SetErrorReport([this](const QString&, const QString&) { ++reports; });
+        preview.SetErrorReport([this](const QString&, const QString&) { ++reports; });
+    }
+    ~DrawField() override { EXPECT_EQ(reports, 0); }
+
+    void ShowBoth() {
+        board.show();
+        preview.show();
+    }
+
+    DrawSurface board{QStringLiteral("Board surface")};
+    DrawSurface preview{QStringLiteral("Preview surface")};
+    int boardPresents = 0;
+    int previewPresents = 0;
+    int reports = 0;
+    FieldDrawing drawing{board, preview, test::TestPictures};
+};
+
+TEST_F(DrawField, NewSurfacesAreBlackUntilTheFirstRedraw) {
+    EXPECT_FALSE(board.ReadyToDraw());
+    ShowBoth();
+    ASSERT_TRUE(board.ReadyToDraw());
+    ASSERT_TRUE(preview.ReadyToDraw());
+    EXPECT_EQ(board.BackBuffer(), Solid({128, 320}, test::Black));
+    EXPECT_EQ(preview.BackBuffer(), Solid({64, 64}, test::Black));
+}
+
+TEST_F(DrawField, EmptyBoardIsBackgroundEverywhere) {
+    ShowBoth();
+    drawing.ZeichneFeld(BoardFromText(EmptyBoard));
+    EXPECT_EQ(board.BackBuffer(), Solid({128, 320}, test::Background));
+    EXPECT_EQ(preview.BackBuffer(), Solid({64, 64}, test::Background));
+}
+
+TEST_F(DrawField, EachTileSitsInItsCellWithABackgroundBorder) {
+    ShowBoth();
+    GameState state = BoardFromText(MixedBoard, TPiece);
+    // Hidden rows are never drawn, not even over the top of the well.
+    state.Feld(1, 0) = Block;
+    state.Feld(8, -4) = Block;
+    drawing.ZeichneFeld(state);
+    EXPECT_EQ(FirstDifference(board.BackBuffer(), ExpectedBoard(state)), std::nullopt);
+    EXPECT_EQ(FirstDifference(preview.BackBuffer(), ExpectedPreview(state)), std::nullopt);
+}
+
+TEST_F(DrawField, RedrawReplacesThePreviousPictureWhole) {
+    ShowBoth();
+    drawing.ZeichneFeld(BoardFromText(MixedBoard, TPiece));
+    const GameState later = BoardFromText(EmptyBoard, "oo..\noo..\n....\n....");
+    drawing.ZeichneFeld(later);
+    EXPECT_EQ(FirstDifference(board.BackBuffer(), ExpectedBoard(later)), std::nullopt);
+    EXPECT_EQ(FirstDifference(preview.BackBuffer(), ExpectedPreview(later)), std::nullopt);
+}
+
+TEST_F(DrawField, BannerLiesOverRowElevenWithTilesBetweenTheLetters) {
+    ShowBoth();
+    const GameState state = BoardFromText(MixedBoard, TPiece);
+    drawing.ZeichneFeld(state);
+    const QImage before = board.BackBuffer();
+    const QImage previewBefore = preview.BackBuffer();
+    const int previewPresentsBefore = previewPresents;
+
+    drawing.DrawGameOver();
+
+    const QImage& after = board.BackBuffer();
+    int tilePixelsBetweenLetters = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const auto banner = (y >= 160 && y < 176) ? test::BannerPixel(x, y - 160) : std::nullopt;
+            const QRgb want = banner ? *banner : before.pixel(x, y);
+            ASSERT_EQ(after.pixel(x, y), want) << x << "," << y;
+            if (!banner && y >= 163 && y <= 172 && x >= 12 && x <= 114 && want != test::Background)
+                ++tilePixelsBetweenLetters;
+        }
+    EXPECT_GT(tilePixelsBetweenLetters, 0);  // the board's row 11 has tiles there
+    EXPECT_EQ(preview.BackBuffer(), previewBefore);
+    EXPECT_EQ(previewPresents, previewPresentsBefore);
+}
+
+TEST_F(DrawField, ClearedBoardIsBlackAndTheNextRedrawLeavesNoBlack) {
+    ShowBoth();
+    const GameState state = BoardFromText(MixedBoard, TPiece);
+    drawing.ZeichneFeld(state);
+    const QImage previewBefore = preview.BackBuffer();
+
+    drawing.ClearBoardSurface();
+    EXPECT_EQ(board.BackBuffer(), Solid({128, 320}, test::Black));
+    EXPECT_EQ(preview.BackBuffer(), previewBefore);
+
+    drawing.ZeichneFeld(state);
+    const QImage& after = board.BackBuffer();
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 128; ++x) ASSERT_NE(after.pixel(x, y), test::Black) << x << "," << y;
+}
+
+struct PresentCase {
+    const char* service;
+    void (*run)(FieldDrawing&);
+    int board;
+    int preview;
+};
+
+TEST_F(DrawField, EachServicePresentsOnlyWhatItChanged) {
+    ShowBoth();
+    const PresentCase cases[] = {
+        {"ZeichneFeld", [](FieldDrawing& d) { d.ZeichneFeld(BoardFromText(MixedBoard)); }, 1, 1},
+        {"DrawGameOver", [](FieldDrawing& d) { d.DrawGameOver(); }, 1, 0},
+        {"ClearBoardSurface", [](FieldDrawing& d) { d.ClearBoardSurface(); }, 0, 0},
+    };
+    for (const PresentCase& c : cases) {
+        boardPresents = previewPresents = 0;
+        c.run(drawing);
+        EXPECT_EQ(boardPresents, c.board) << c.service;
+        EXPECT_EQ(previewPresents, c.preview) << c.service;
+    }
+}
+
+TEST_F(DrawField, BoardNotReadyChangesNothingOnEitherSurface) {
+    preview.show();  // the board was never shown, so never set up
+    const QImage previewBefore = preview.BackBuffer();
+    drawing.ZeichneFeld(BoardFromText(MixedBoard, TPiece));
+    drawing.DrawGameOver();
+    drawing.ClearBoardSurface();
+    EXPECT_TRUE(board.BackBuffer().isNull());
+    EXPECT_EQ(preview.BackBuffer(), previewBefore);
+    EXPECT_EQ(boardPresents + previewPresents, 0);
+}
+
+TEST_F(DrawField, PreviewNotReadyStillDrawsTheBoard) {
+    board.show();
+    const GameState state = BoardFromText(MixedBoard, TPiece);
+    drawing.ZeichneFeld(state);
+    EXPECT_EQ(FirstDifference(board.BackBuffer(), ExpectedBoard(state)), std::nullopt);
+    EXPECT_TRUE(preview.BackBuffer().isNull());
+    EXPECT_EQ(boardPresents, 1);
+    EXPECT_EQ(previewPresents, 0);
+}
+
+TEST_F(DrawField, PaintingShowsTheBackBufferAsItStands) {
+    ShowBoth();
+    drawing.ZeichneFeld(BoardFromText(MixedBoard, TPiece));
+    drawing.DrawGameOver();
+    // A repaint request shows the buffer again, banner included; on a scaled
+    // screen each buffer pixel becomes a whole, unsmoothed block.
+    for (DrawSurface* surface : {&board, &preview}) {
+        const QImage shown = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage& buffer = surface->BackBuffer();
+        const int scale = qRound(surface->devicePixelRatioF());
+        ASSERT_EQ(shown.size(), buffer.size() * scale);
+        EXPECT_EQ(FirstDifference(shown, buffer.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)),
+                  std::nullopt);
+    }
+}
+
+TEST(DrawBuiltInPictures, KeyOutTheirBackgroundAndShowTilesBetweenTheLetters) {
+    if (!QFile::exists(QStringLiteral(":/pictures/gameover.png"))) GTEST_SKIP() << "pictures not built in";
+    DrawSurface board{QStringLiteral("Board surface")};
+    DrawSurface preview{QStringLiteral("Preview surface")};
+    board.resize(128, 320);
+    preview.resize(64, 64);
+    board.SetVBlankWaiter([] {});
+    preview.SetVBlankWaiter([] {});
+    FieldDrawing drawing{board, preview};
+    board.show();
+    preview.show();
+    ASSERT_TRUE(board.ReadyToDraw());
+
+    drawing.ZeichneFeld(BoardFromText(EmptyBoard));
+    EXPECT_EQ(board.BackBuffer(), Solid({128, 320}, test::Background));
+
+    // The tile sets are the game's own, so the pixel oracle of the test set applies.
+    const GameState state = BoardFromText(MixedBoard, TPiece);
+    drawing.ZeichneFeld(state);
+    EXPECT_EQ(FirstDifference(board.BackBuffer(), ExpectedBoard(state)), std::nullopt);
+    EXPECT_EQ(FirstDifference(preview.BackBuffer(), ExpectedPreview(state)), std::nullopt);
+
+    const QImage before = board.BackBuffer();
+    drawing.DrawGameOver();
+    const QImage& after = board.BackBuffer();
+    int yellow = 0;
+    int tilesKept = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool bannerRows = y >= 160 && y < 176;
+            if (!bannerRows || x < 12 || x > 114 || y < 162 || y > 173) {
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+                continue;
+            }
+            if (after.pixel(x, y) == test::Yellow) ++yellow;
+            if (after.pixel(x, y) == before.pixel(x, y) && before.pixel(x, y) != test::Background) ++tilesKept;
+        }
+    EXPECT_GT(yellow, 100);
+    EXPECT_GT(tilesKept, 100);
+}
+
+}  // namespace
+}  // namespace kubrano

@@ -1,0 +1,42 @@
+// Runs with an audio driver that cannot give a device (environment set by CTest).
+#include "window/sound/cue_player.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kubrano {
+namespace {
+
+TEST(SoundNoDevice, RunsSilentlyAndSaysNothing) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    bool open = true;
+    {
+        CuePlayer player;
+        open = player.DeviceOpen();
+        for (const int index : {0, 1, 2, 2, -1, 3}) {
+            player.PlayCue(index);
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(open);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+TEST(SoundNoDevice, LeavesOtherSubsystemsRunning) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    {
+        const CuePlayer player;
+        EXPECT_FALSE(player.DeviceOpen());
+    }
+    EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+}  // namespace
+}  // namespace kubrano

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "tools/sounds/wave_file.h"
+
+namespace kubrano::sounds {
+
+// Each design returns exactly its cue's samples, in [-1, 1].
+inline constexpr PcmFormat kSteineWegFormat{11025, 16};
+inline constexpr std::size_t kSteineWegSamples = 7398;
+std::vector<double> MakeSteineWeg();
+
+inline constexpr PcmFormat kOhohFormat{11025, 8};
+inline constexpr std::size_t kOhohSamples = 36982;
+std::vector<double> MakeOhoh();
+
+inline constexpr PcmFormat kStartFormat{8000, 8};
+inline constexpr std::size_t kStartSamples = 16922;
+std::vector<double> MakeStart();
+
+}  // namespace kubrano::sounds

@@ -1,0 +1,65 @@
+#pragma once
+// A drawing area with a back buffer: drawing goes into the buffer, Present
+// shows it after the next vertical blank. The surface sets itself up when it
+// is first shown; the buffer keeps its contents after presenting.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "window/draw/error_report.h"
+#include "window/draw/vblank.h"
+
+namespace kubrano {
+
+class DrawSurface : public QWidget {
+public:
+    // Runs while the surface is set up; gives the name of what failed, if anything.
+    using SetupStep = std::function<std::optional<QString>()>;
+
+    // `name` names the surface in a set-up error ("Board surface").
+    explicit DrawSurface(QString name, QWidget* parent = nullptr);
+
+    // Seams, to be set before the first show.
+    void SetSetupStep(SetupStep step);
+    void SetErrorReport(ErrorReport report);
+    void SetVBlankWaiter(VBlankWaiter wait);
+
+    // True once set-up has succeeded; a failed set-up is never tried again.
+    bool ReadyToDraw() const;
+
+    // Every pixel takes the raw 5-6-5 value, shown in RGB. No-op until set up.
+    void FillRaw(std::uint32_t raw);
+
+    // Waits for the vertical blank, then shows the back buffer at once.
+    void Present();
+
+    // RGB32, the size of the area; a null image until set up.
+    QImage& BackBuffer();
+    const QImage& BackBuffer() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void SetUp();
+
+    QString name_;
+    SetupStep setupStep_;
+    ErrorReport report_ = ShowErrorReport;
+    VBlankWaiter waitForVBlank_;
+    QImage backBuffer_;
+    bool setupTried_ = false;
+    bool ready_ = false;
+};
+
+// How many device pixels one buffer pixel takes: the device pixel ratio
+// rounded to a whole number, at least 1, and no more than fits the area.
+int WholePixelScale(double devicePixelRatio, QSize areaDevicePixels, QSize bufferPixels);
+
+}  // namespace kubrano

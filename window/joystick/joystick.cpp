@@ -1,0 +1,85 @@
+// Polling the first joystick through SDL2, without SDL's event queue.
+
+#include "window/joystick/joystick.h"
+
+#include <SDL.h>
+
+namespace kubrano {
+
+namespace {
+
+constexpr int ButtonCount = 32;
+
+}  // namespace
+
+struct Joystick::Device {
+    explicit Device(SDL_Joystick* handle) : handle(handle) {}
+    ~Device() { SDL_JoystickClose(handle); }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    SDL_Joystick* const handle;
+};
+
+Joystick::Joystick()
+{
+    // SDL would otherwise take over SIGINT and SIGTERM and Ctrl+C would stop
+    // working; this must be in place before the subsystem starts.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    // Only our own subsystem: the sound starts and stops audio on its own, so
+    // one failing cannot take the other with it.
+    started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (started_) {
+        // We poll; joystick events would only pile up in a queue nobody reads.
+        SDL_JoystickEventState(SDL_IGNORE);
+    }
+}
+
+Joystick::~Joystick()
+{
+    device_.reset();
+    if (started_) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+}
+
+InputStates Joystick::Sample()
+{
+    if (!started_) {
+        return {};
+    }
+    SDL_JoystickUpdate();
+    if (device_ && !SDL_JoystickGetAttached(device_->handle)) {
+        device_.reset();
+    }
+    if (!device_ && SDL_NumJoysticks() > 0) {
+        if (SDL_Joystick* const handle = SDL_JoystickOpen(0)) {
+            device_ = std::make_unique<Device>(handle);
+            // A fresh device reports its current position on the next update.
+            SDL_JoystickUpdate();
+        }
+    }
+    if (!device_) {
+        return {};
+    }
+
+    SDL_Joystick* const handle = device_->handle;
+    InputStates states;
+    if (SDL_JoystickNumAxes(handle) > 0) {
+        const int x = MapAxis(SDL_JoystickGetAxis(handle, 0));
+        states.set(StateLeft, x < 0);
+        states.set(StateRight, x > 0);
+    }
+    if (SDL_JoystickNumAxes(handle) > 1) {
+        const int y = MapAxis(SDL_JoystickGetAxis(handle, 1));
+        states.set(StateUp, y < 0);
+        states.set(StateDown, y > 0);
+    }
+    const int buttons = SDL_JoystickNumButtons(handle);
+    for (int i = 0; i < ButtonCount && i < buttons; ++i) {
+        states.set(StateButton(i + 1), SDL_JoystickGetButton(handle, i) != 0);
+    }
+    return states;
+}
+
+}  // namespace kubrano

@@ -1,0 +1,42 @@
+#pragma once
+// The first attached joystick, read through SDL2 and reduced to input states.
+//
+// Sample() reads the joystick whenever it is called; keeping it quiet while
+// the main window is not the active window is the caller's job: the input
+// component calls Sample() only then and uses an empty sample otherwise.
+
+#include <cstdint>
+#include <memory>
+
+#include "window/input_state.h"
+
+namespace kubrano {
+
+class Joystick {
+public:
+    // Starts SDL's joystick subsystem. If it cannot start, every sample is
+    // empty; there is no message.
+    Joystick();
+    ~Joystick();
+    Joystick(const Joystick&) = delete;
+    Joystick& operator=(const Joystick&) = delete;
+
+    // Polls once: picks up a joystick plugged in since the last call, drops
+    // one pulled out, and returns the states of the first attached joystick:
+    // X axis left/right, Y axis up (forward) / down (back), buttons 1..32.
+    // Z axis and hats set nothing. Empty when no joystick is attached.
+    InputStates Sample();
+
+    // Maps a raw SDL axis value to -1000..1000: 0 up to half way from the
+    // centre to either end, then linear to ±1000 at the ends. Any position
+    // past half way reads at least ±1.
+    static int MapAxis(std::int16_t raw);
+
+private:
+    struct Device;  // the open SDL joystick
+
+    bool started_ = false;
+    std::unique_ptr<Device> device_;
+};
+
+}  // namespace kubrano

@@ -1,0 +1,165 @@
+#include "main_window.h"
+
+#include <thread>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "rules/pieces.h"
+#include "window/game_tick.h"
+#include "window/texts.h"
+#include "window/window_look.h"
+
+namespace kubrano {
+
+QString DisplayText(const char* stored) { return QString::fromUtf8(stored).replace(QChar('\r'), QChar('\n')); }
+
+TFAnwendung::TFAnwendung(MainWindowSeams seams)
+    : halfSecondPause_(seams.halfSecondPause ? std::move(seams.halfSecondPause)
+                                             : [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }),
+      DXMainTimer([this] { DXMainTimerTimer(); }, std::move(seams.clock)),
+      Label1(texts::ScoreCaption, &content_),
+      lScore(texts::CounterAtStart, &content_),
+      Label2(texts::LinesCaption, &content_),
+      lLines(texts::CounterAtStart, &content_),
+      DXDraw1(QStringLiteral("DirectDraw board surface"), &content_),
+      DXDVorschau(QStringLiteral("DirectDraw preview surface"), &content_),
+      drawing_(DXDraw1, DXDVorschau),
+      DXEingabe(*this, [this] { return joystick_.Sample(); }) {
+    if (seams.vblank) {
+        DXDraw1.SetVBlankWaiter(seams.vblank);
+        DXDVorschau.SetVBlankWaiter(seams.vblank);
+    }
+    setWindowTitle(texts::WindowCaption);
+    BuildContents();
+    BuildMenu();
+    FormCreate();
+    if (seams.pieces) pieces_ = std::move(*seams.pieces);
+}
+
+TFAnwendung::~TFAnwendung() = default;
+
+void TFAnwendung::SetSplash(QWidget* splash) { splash_ = splash; }
+
+void TFAnwendung::BuildContents() {
+    setCentralWidget(&content_);
+    ApplyDesktopBackground(content_);
+    Label1.setFont(CaptionFont());
+    Label2.setFont(CaptionFont());
+    lScore.setFont(NumberFont());
+    lLines.setFont(NumberFont());
+    for (QLabel* label : {&Label1, &lScore, &Label2, &lLines}) label->setAutoFillBackground(false);
+    Label1.move(144, 24);
+    lScore.move(144, 40);
+    Label2.move(144, 72);
+    lLines.move(144, 88);
+    for (QLabel* label : {&Label1, &lScore, &Label2, &lLines}) label->adjustSize();
+    DXDraw1.setGeometry(8, 8, 128, 320);
+    DXDVorschau.setGeometry(144, 120, 64, 64);
+    resize(MainWindowClientSize());
+}
+
+void TFAnwendung::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    const auto item = [this](QMenu* menu, const char* caption, const QKeySequence& key, void (TFAnwendung::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setShortcut(key);
+        // Also while the splash window has the focus.
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            // A message box of ours is open: everything else waits for it.
+            if (QApplication::activeModalWidget()) return;
+            (this->*handler)();
+        });
+        return action;
+    };
+    MMDatei = bar->addMenu(texts::MenuGame);
+    MMNew = item(MMDatei, texts::MenuNew, QKeySequence(Qt::Key_F2), &TFAnwendung::MMNewClick);
+    MMPause = item(MMDatei, texts::MenuPause, QKeySequence(Qt::Key_F5), &TFAnwendung::MMPauseClick);
+    MMClose = item(MMDatei, texts::MenuClose, QKeySequence(Qt::Key_F12), &TFAnwendung::MMCloseClick);
+    MMHelp = bar->addMenu(texts::MenuHelp);
+    MMHilfe = item(MMHelp, texts::MenuHelpText, QKeySequence(Qt::CTRL | Qt::Key_H), &TFAnwendung::MMHilfeClick);
+    MMSplash = item(MMHelp, texts::MenuSplash, QKeySequence(Qt::CTRL | Qt::Key_S), &TFAnwendung::MMSplashClick);
+}
+
+void TFAnwendung::FormCreate() {
+    DXMainTimer.SetEnabled(false);
+    state_.Ticks = 3;
+    pieces_ = PieceSource();  // seeded from the clock
+}
+
+void TFAnwendung::MMNewClick() {
+    ResetGame(state_);
+    DXMainTimer.SetInterval(60);
+    DXMainTimer.SetEnabled(true);
+    PlayCue(CueStart);
+    NeuerBlock(state_, pieces_);
+    HauRein(state_, pieces_);
+}
+
+void TFAnwendung::MMPauseClick() {
+    DXMainTimer.SetEnabled(false);
+    ShowMessage(QString::fromUtf8(texts::PauseQuestion));
+    DXMainTimer.SetEnabled(true);
+}
+
+void TFAnwendung::MMHilfeClick() {
+    DXMainTimer.SetEnabled(false);
+    ShowMessage(DisplayText(texts::Help));
+    DXMainTimer.SetEnabled(true);
+}
+
+void TFAnwendung::MMSplashClick() {
+    if (!splash_) return;
+    splash_->show();
+    splash_->raise();
+    splash_->activateWindow();
+}
+
+void TFAnwendung::MMCloseClick() { close(); }
+
+void TFAnwendung::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::quit();  // also when the splash window is still open
+}
+
+void TFAnwendung::ShowMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::ApplicationTitle), text, QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TFAnwendung::DXMainTimerTimer() {
+    TickParts parts{
+        state_,
+        *this,
+        pieces_,
+        DXMainTimer,
+        [this] {
+            DXEingabe.Update();
+            return DXEingabe.States();
+        },
+        [this](int lines, int score) {
+            lLines.setText(QString::number(lines));
+            lLines.adjustSize();
+            lScore.setText(QString::number(score));
+            lScore.adjustSize();
+        },
+    };
+    kubrano::DXMainTimerTimer(parts);
+}
+
+void TFAnwendung::ZeichneFeld() { drawing_.ZeichneFeld(state_); }
+void TFAnwendung::DrawGameOver() { drawing_.DrawGameOver(); }
+void TFAnwendung::ClearBoardSurface() { drawing_.ClearBoardSurface(); }
+void TFAnwendung::PlayCue(int index) { DXSound1.PlayCue(index); }
+void TFAnwendung::StopTimer() { DXMainTimer.SetEnabled(false); }
+void TFAnwendung::PauseHalfSecond() { halfSecondPause_(); }
+
+}  // namespace kubrano

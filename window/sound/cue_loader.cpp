@@ -1,0 +1,41 @@
+#include "window/sound/cue_loader.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace kubrano {
+
+SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format) {
+    SDL_RWops* source = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    if (source == nullptr) {
+        return {};
+    }
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) {
+        return {};
+    }
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(format.channels), format.rate) < 0) {
+        SDL_FreeWAV(data);
+        return {};
+    }
+    // SDL converts in place in a buffer len_mult times the input.
+    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(work.data(), data, length);
+    SDL_FreeWAV(data);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) < 0) {
+        return {};
+    }
+    const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    SampleBuffer samples(bytes / sizeof(std::int16_t));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+}
+
+}  // namespace kubrano

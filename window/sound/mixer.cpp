@@ -1,0 +1,69 @@
+#include "window/sound/mixer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kubrano {
+namespace {
+
+constexpr std::size_t kChunk = 1024;
+// Enough for every cue started in every buffer of the longest cue; more only
+// grows the list in the audio thread, nothing is lost.
+constexpr std::size_t kReservedVoices = 1024;
+
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+
+}  // namespace
+
+Mixer::Mixer(std::vector<SampleBuffer> cues)
+    : cues_(std::move(cues)), pending_(cues_.size()), sum_(kChunk) {
+    voices_.reserve(kReservedVoices);
+}
+
+void Mixer::Start(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= cues_.size() ||
+        cues_[static_cast<std::size_t>(index)].empty()) {
+        return;
+    }
+    // Relaxed is enough: the counter carries no other data, the cues never change.
+    pending_[static_cast<std::size_t>(index)].fetch_add(1, std::memory_order_relaxed);
+}
+
+void Mixer::Mix(std::span<std::int16_t> out) {
+    TakeStarts();
+    for (std::size_t done = 0; done < out.size(); done += kChunk) {
+        MixChunk(out.subspan(done, std::min(kChunk, out.size() - done)));
+    }
+    std::erase_if(voices_, [this](const Voice& v) { return v.position >= cues_[v.cue].size(); });
+}
+
+std::size_t Mixer::ActiveVoices() const { return voices_.size(); }
+
+void Mixer::TakeStarts() {
+    for (std::size_t cue = 0; cue < pending_.size(); ++cue) {
+        const std::uint32_t count = pending_[cue].exchange(0, std::memory_order_relaxed);
+        if (count > 0) {
+            voices_.push_back({cue, 0, count});
+        }
+    }
+}
+
+void Mixer::MixChunk(std::span<std::int16_t> out) {
+    std::fill_n(sum_.begin(), out.size(), 0);
+    for (Voice& voice : voices_) {
+        const SampleBuffer& cue = cues_[voice.cue];
+        const std::size_t length = std::min(out.size(), cue.size() - std::min(voice.position, cue.size()));
+        const std::int16_t* from = cue.data() + voice.position;
+        for (std::size_t i = 0; i < length; ++i) {
+            sum_[i] += voice.count * from[i];
+        }
+        voice.position += length;
+    }
+    constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<std::int16_t>(std::clamp(sum_[i], kLow, kHigh));
+    }
+}
+
+}  // namespace kubrano

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kubrano {
+
+// Interleaved signed 16-bit samples in the output's rate and channel layout.
+using SampleBuffer = std::vector<std::int16_t>;
+
+// Sums any number of playbacks of a fixed set of cues into an output buffer.
+// Start may be called from any thread at any time and never waits; Mix belongs
+// to the one thread that fills the output (the audio callback).
+class Mixer {
+public:
+    explicit Mixer(std::vector<SampleBuffer> cues);
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // Asks for a new playback of cue `index`; it begins with the next Mix.
+    // Unknown or empty cues are ignored.
+    void Start(int index);
+
+    // Overwrites `out` with the sum of all playbacks, clamped to 16 bits, and
+    // moves them on; playbacks that reach their end are dropped.
+    void Mix(std::span<std::int16_t> out);
+
+    // Playbacks still sounding (starts taken by the last Mix included).
+    std::size_t ActiveVoices() const;
+
+private:
+    // Playbacks started in the same Mix are identical, so one voice carries them all.
+    struct Voice {
+        std::size_t cue;
+        std::size_t position;
+        std::int64_t count;
+    };
+
+    void TakeStarts();
+    void MixChunk(std::span<std::int16_t> out);
+
+    const std::vector<SampleBuffer> cues_;
+    std::vector<std::atomic<std::uint32_t>> pending_;  // starts asked for, per cue
+    std::vector<Voice> voices_;
+    std::vector<std::int64_t> sum_;  // wide enough that no number of voices wraps
+};
+
+}  // namespace kubrano

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace kubrano {
+
+using TimerTimePoint = std::chrono::steady_clock::time_point;
+
+// The time source of the game timer: reading the clock and waiting for a
+// moment on it. Tests put a hand-driven clock in here.
+struct TimerClock {
+  std::function<TimerTimePoint()> now;
+  std::function<void(TimerTimePoint)> sleepUntil;
+};
+
+// The monotonic system clock. Its sleeps end within a few microseconds of
+// their target: they sleep most of the way and spin the last tens of
+// microseconds. Also sets the calling thread's timer slack to 1 ns (Linux),
+// which makes that thread's other timed waits precise as well.
+TimerClock SteadyTimerClock();
+
+}  // namespace kubrano
