@@ -26,8 +26,8 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
       lScore(texts::CounterAtStart, &content_),
       Label2(texts::LinesCaption, &content_),
       lLines(texts::CounterAtStart, &content_),
-      DXDraw1(QStringLiteral("DirectDraw board surface"), &content_),
-      DXDVorschau(QStringLiteral("DirectDraw preview surface"), &content_),
+      DXDraw1(QStringLiteral("Board surface"), &content_),
+      DXDVorschau(QStringLiteral("Preview surface"), &content_),
       drawing_(DXDraw1, DXDVorschau),
       DXEingabe(*this, [this] { return joystick_.Sample(); }) {
     if (seams.vblank) {
@@ -136,6 +136,8 @@ void TFAnwendung::ShowMessage(const QString& text) {
 }
 
 void TFAnwendung::DXMainTimerTimer() {
+    // A pulled-down menu holds the game still until it closes.
+    if (QApplication::activePopupWidget()) return;
     TickParts parts{
         state_,
         *this,

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "fake_window.h"
+#include "window/application.h"
 #include "window/main_window.h"
 #include "window/splash_window.h"
 
@@ -39,7 +40,7 @@ protected:
         bool timerWhileOpen = true;
         bool f2WhileOpenStartedGame = false;
     };
-    BoxSeen Answer(const std::function<void()>& command) {
+    BoxSeen Answer(const std::function<void()>& command, Qt::Key closeWith) {
         BoxSeen seen;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -50,7 +51,7 @@ protected:
             const int ticks = window.State().Ticks;
             QTest::keyClick(&window, Qt::Key_F2);  // shortcuts wait while the box is open
             seen.f2WhileOpenStartedGame = window.State().Ticks != ticks || window.Timer().Enabled();
-            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(box, closeWith);
         });
         command();
         return seen;
@@ -80,6 +81,15 @@ TEST_F(MainWindow, MenuHasTheItemsAndShortcutsInOrder) {
               "Game|Neues Spiel F2|Pause F5|Beenden F12|Hilfe|Anleitung Ctrl+H|Splash Ctrl+S");
 }
 
+TEST_F(MainWindow, ShortcutsReadInGermanWhenQtsGermanStringsAreInstalled) {
+    QTranslator german;
+    if (!InstallQtGermanStrings(german)) GTEST_SKIP() << "Qt's German strings are not installed";
+    EXPECT_EQ(Item("Hilfe", "Anleitung")->shortcut().toString(QKeySequence::NativeText), "Strg+H");
+    EXPECT_EQ(Item("Hilfe", "Splash")->shortcut().toString(QKeySequence::NativeText), "Strg+S");
+    EXPECT_EQ(Item("Game", "Beenden")->shortcut().toString(QKeySequence::NativeText), "F12");
+    QApplication::removeTranslator(&german);
+}
+
 TEST_F(MainWindow, LabelsShowZerosUntilTheFirstTickThenPlainNumbers) {
     EXPECT_EQ(window.ScoreLabel().text(), "000000");
     EXPECT_EQ(window.LinesLabel().text(), "000000");
@@ -103,21 +113,21 @@ TEST_F(MainWindow, NewGameStartsTheTimerAt60WithAPieceInTheHiddenRows) {
 }
 
 TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
-    struct Case { const char* name; bool newGameFirst; std::function<void()> command; QString text; };
+    struct Case { const char* name; bool newGameFirst; std::function<void()> command; QString text; Qt::Key closeWith; };
     const QString help = "Tasten:\n\nlinks: Pfeiltaste links oder R\nrechts: Pfeiltaste rechts oder T\n"
                          "links drehen: Pfeiltaste unten oder O\nrechts drehen: Pfeiltaste oben oder P\n"
                          "fallen lassen: Space oder K\nPause: F5";
     const Case cases[] = {
-        {"pause before the first game", false, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?"},
-        {"pause in a game", true, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?"},
-        {"help in a game", true, [&] { QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier); }, help},
+        {"pause before the first game", false, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?", Qt::Key_Return},
+        {"pause in a game", true, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?", Qt::Key_Escape},
+        {"help in a game", true, [&] { QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier); }, help, Qt::Key_Return},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         if (c.newGameFirst) window.MMNewClick();
-        const BoxSeen seen = Answer(c.command);
+        const BoxSeen seen = Answer(c.command, c.closeWith);
         EXPECT_EQ(seen.caption, "kubrano.exe");
         EXPECT_EQ(seen.text, c.text);
         EXPECT_FALSE(seen.timerWhileOpen);
@@ -156,6 +166,19 @@ TEST_F(MainWindow, ShortcutsWorkWhileTheSplashWindowHasTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&splash));
     QTest::keyClick(&splash, Qt::Key_F2);
     EXPECT_TRUE(window.Timer().Enabled());
+}
+
+TEST_F(MainWindow, GameStandsStillWhileAMenuIsPulledDown) {
+    window.MMNewClick();
+    QAction* game = window.menuBar()->actions().front();
+    game->menu()->popup(window.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    const GameState before = window.State();
+    window.DXMainTimerTimer();
+    EXPECT_EQ(window.State(), before);
+    game->menu()->close();
+    window.DXMainTimerTimer();
+    EXPECT_NE(window.State(), before);
 }
 
 TEST_F(MainWindow, CountsAndContentsStandAtTheirPlaces) {

@@ -1,0 +1,66 @@
+// How much of a core the whole game takes while it runs, drawing included,
+// at the first interval of a game (60 ms) and at the shortest (12 ms).
+// Runs on whatever display is set; offscreen when there is none.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "window/main_window.h"
+
+namespace {
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Plays with no input for `seconds`, starting over whenever the game ends.
+double CpuPercent(kubrano::TFAnwendung& window, int interval, int seconds) {
+    const auto newGame = [&] {
+        window.MMNewClick();
+        window.Timer().SetInterval(interval);
+    };
+    newGame();
+    QTimer keepGoing;
+    QObject::connect(&keepGoing, &QTimer::timeout, [&] {
+        if (!window.Timer().Enabled()) newGame();
+    });
+    keepGoing.start(200);
+
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTimer::singleShot(seconds * 1000, [] { QApplication::exit(0); });
+    QApplication::exec();
+    keepGoing.stop();
+    window.Timer().SetEnabled(false);
+    return 100.0 * (CpuSeconds() - cpuBefore) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("kubrano.exe");
+    kubrano::TFAnwendung window;
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+
+    for (const int interval : {60, 12}) {
+        const double percent = CpuPercent(window, interval, 5);
+        std::printf("game at %2d ms: %.2f %% of a core (target %s)\n", interval, percent,
+                    interval == 60 ? "<= 1.5 %" : "<= 5 %");
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+
+#include "assets/pictures/picture_resources.h"
+#include "window/texts.h"
+
+namespace kubrano {
+
+void SetUpApplication() {
+    // The name, not the display name: Qt appends a display name to every window title.
+    QApplication::setApplicationName(QString::fromUtf8(texts::ApplicationTitle));
+    QApplication::setWindowIcon(QIcon(QString::fromUtf8(kIconPath)));
+}
+
+bool InstallQtGermanStrings(QTranslator& translator) {
+    if (!translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QApplication::installTranslator(&translator);
+    return true;
+}
+
+}  // namespace kubrano
