@@ -32,7 +32,7 @@ private:
         return static_cast<std::size_t>((y - Y0) * Width + (x - X0));
     }
 
-    std::array<std::int32_t, static_cast<std::size_t>(Width * Height)> cells_{};
+    std::array<std::int32_t, static_cast<std::size_t>(Width* Height)> cells_{};
 };
 
 }  // namespace kubrano

@@ -14,8 +14,8 @@ std::function<int()> Uniform(unsigned seed) {
 }  // namespace
 
 PieceSource::PieceSource()
-    : next_(Uniform(static_cast<unsigned>(
-          std::chrono::high_resolution_clock::now().time_since_epoch().count()))) {}
+    : next_(Uniform(
+          static_cast<unsigned>(std::chrono::high_resolution_clock::now().time_since_epoch().count()))) {}
 
 PieceSource::PieceSource(std::function<int()> next) : next_(std::move(next)) {}
 

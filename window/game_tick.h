@@ -18,7 +18,7 @@ struct TickParts {
     WindowServices& window;
     PieceSource& pieces;
     GameTimer& timer;
-    std::function<InputStates()> sampleInput;               // Update, then States
+    std::function<InputStates()> sampleInput;                // Update, then States
     std::function<void(int lines, int score)> showCounters;  // the two labels
 };
 

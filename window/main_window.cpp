@@ -16,11 +16,14 @@
 
 namespace kubrano {
 
-QString DisplayText(const char* stored) { return QString::fromUtf8(stored).replace(QChar('\r'), QChar('\n')); }
+QString DisplayText(const char* stored) {
+    return QString::fromUtf8(stored).replace(QChar('\r'), QChar('\n'));
+}
 
 TFAnwendung::TFAnwendung(MainWindowSeams seams)
-    : halfSecondPause_(seams.halfSecondPause ? std::move(seams.halfSecondPause)
-                                             : [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }),
+    : halfSecondPause_(seams.halfSecondPause
+                           ? std::move(seams.halfSecondPause)
+                           : [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }),
       DXMainTimer([this] { DXMainTimerTimer(); }, std::move(seams.clock)),
       Label1(texts::ScoreCaption, &content_),
       lScore(texts::CounterAtStart, &content_),
@@ -65,7 +68,8 @@ void TFAnwendung::BuildContents() {
 
 void TFAnwendung::BuildMenu() {
     QMenuBar* bar = menuBar();
-    const auto item = [this](QMenu* menu, const char* caption, const QKeySequence& key, void (TFAnwendung::*handler)()) {
+    const auto item = [this](QMenu* menu, const char* caption, const QKeySequence& key,
+                             void (TFAnwendung::*handler)()) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setShortcut(key);
         // Also while the splash window has the focus.
@@ -82,8 +86,10 @@ void TFAnwendung::BuildMenu() {
     MMPause = item(MMDatei, texts::MenuPause, QKeySequence(Qt::Key_F5), &TFAnwendung::MMPauseClick);
     MMClose = item(MMDatei, texts::MenuClose, QKeySequence(Qt::Key_F12), &TFAnwendung::MMCloseClick);
     MMHelp = bar->addMenu(texts::MenuHelp);
-    MMHilfe = item(MMHelp, texts::MenuHelpText, QKeySequence(Qt::CTRL | Qt::Key_H), &TFAnwendung::MMHilfeClick);
-    MMSplash = item(MMHelp, texts::MenuSplash, QKeySequence(Qt::CTRL | Qt::Key_S), &TFAnwendung::MMSplashClick);
+    MMHilfe =
+        item(MMHelp, texts::MenuHelpText, QKeySequence(Qt::CTRL | Qt::Key_H), &TFAnwendung::MMHilfeClick);
+    MMSplash =
+        item(MMHelp, texts::MenuSplash, QKeySequence(Qt::CTRL | Qt::Key_S), &TFAnwendung::MMSplashClick);
 }
 
 void TFAnwendung::FormCreate() {
@@ -128,7 +134,8 @@ void TFAnwendung::closeEvent(QCloseEvent* event) {
 }
 
 void TFAnwendung::ShowMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::ApplicationTitle), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::ApplicationTitle), text, QMessageBox::Ok,
+                    this);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);

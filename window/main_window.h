@@ -27,7 +27,7 @@ namespace kubrano {
 struct MainWindowSeams {
     std::optional<PieceSource> pieces;  // default: seeded from the clock by FormCreate
     TimerClock clock = SteadyTimerClock();
-    VBlankWaiter vblank;                 // default: the screen's vertical blank
+    VBlankWaiter vblank;  // default: the screen's vertical blank
     std::function<void()> halfSecondPause;
 };
 

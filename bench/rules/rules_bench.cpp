@@ -98,7 +98,8 @@ void WholeGame(benchmark::State& bench) {
         }
         benchmark::DoNotOptimize(state);
     }
-    bench.counters["ticks/game"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    bench.counters["ticks/game"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(WholeGame);
 

@@ -21,101 +21,103 @@ using TimePoint = SteadyClock::time_point;
 
 // A short tick: a little arithmetic the compiler cannot drop.
 void ShortTickWork() {
-  volatile unsigned sum = 0;
-  for (unsigned i = 0; i < 1000; ++i) sum = sum + i;
+    volatile unsigned sum = 0;
+    for (unsigned i = 0; i < 1000; ++i) sum = sum + i;
 }
 
 struct RunClock {
-  std::chrono::nanoseconds wall;
-  std::chrono::nanoseconds cpu;
-  double Percent() const { return 100.0 * static_cast<double>(cpu.count()) / static_cast<double>(wall.count()); }
+    std::chrono::nanoseconds wall;
+    std::chrono::nanoseconds cpu;
+    double Percent() const {
+        return 100.0 * static_cast<double>(cpu.count()) / static_cast<double>(wall.count());
+    }
 };
 
 // Tracks due times and lateness across ticks. `start` is the reference time
 // of the tick, i.e. the clock reading at dispatch.
 class LatenessLog {
- public:
-  explicit LatenessLog(std::chrono::milliseconds interval) : interval_(interval) {}
+public:
+    explicit LatenessLog(std::chrono::milliseconds interval) : interval_(interval) {}
 
-  void TickStarted(TimePoint start) {
-    // The first tick has no earlier tick to measure against.
-    if (started_) lateness_.push_back(Lateness(start, previousStart_ + interval_, previousEnd_));
-    started_ = true;
-    previousStart_ = start;
-  }
-  void TickEnded(TimePoint end) { previousEnd_ = end; }
-  std::vector<std::chrono::nanoseconds> Take() { return std::move(lateness_); }
+    void TickStarted(TimePoint start) {
+        // The first tick has no earlier tick to measure against.
+        if (started_) lateness_.push_back(Lateness(start, previousStart_ + interval_, previousEnd_));
+        started_ = true;
+        previousStart_ = start;
+    }
+    void TickEnded(TimePoint end) { previousEnd_ = end; }
+    std::vector<std::chrono::nanoseconds> Take() { return std::move(lateness_); }
 
- private:
-  std::chrono::milliseconds interval_;
-  bool started_ = false;
-  TimePoint previousStart_{};
-  TimePoint previousEnd_{};
-  std::vector<std::chrono::nanoseconds> lateness_;
+private:
+    std::chrono::milliseconds interval_;
+    bool started_ = false;
+    TimePoint previousStart_{};
+    TimePoint previousEnd_{};
+    std::vector<std::chrono::nanoseconds> lateness_;
 };
 
 TickReport RunGameTimer(int intervalMs, std::chrono::seconds duration) {
-  LatenessLog log{std::chrono::milliseconds{intervalMs}};
-  // The steady clock, remembering its last reading: inside the handler that
-  // reading is the dispatch time, which is the tick's reference time.
-  TimePoint lastReading{};
-  TimerClock steady = SteadyTimerClock();
-  TimerClock recording{[&] { return lastReading = steady.now(); }, steady.sleepUntil};
+    LatenessLog log{std::chrono::milliseconds{intervalMs}};
+    // The steady clock, remembering its last reading: inside the handler that
+    // reading is the dispatch time, which is the tick's reference time.
+    TimePoint lastReading{};
+    TimerClock steady = SteadyTimerClock();
+    TimerClock recording{[&] { return lastReading = steady.now(); }, steady.sleepUntil};
 
-  GameTimer timer{[&] {
-                    log.TickStarted(lastReading);
-                    ShortTickWork();
-                    log.TickEnded(SteadyClock::now());
-                  },
-                  recording};
-  // The offscreen platform has no active window; the game's timer would
-  // otherwise wait for one.
-  timer.SetActiveOnly(false);
-  timer.SetEnabled(false);
-  timer.SetInterval(intervalMs);
+    GameTimer timer{[&] {
+                        log.TickStarted(lastReading);
+                        ShortTickWork();
+                        log.TickEnded(SteadyClock::now());
+                    },
+                    recording};
+    // The offscreen platform has no active window; the game's timer would
+    // otherwise wait for one.
+    timer.SetActiveOnly(false);
+    timer.SetEnabled(false);
+    timer.SetInterval(intervalMs);
 
-  QEventLoop loop;
-  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-  const TimePoint wallStart = SteadyClock::now();
-  const auto cpuStart = ProcessCpuTime();
-  timer.SetEnabled(true);
-  loop.exec();
-  timer.SetEnabled(false);
-  const RunClock used{SteadyClock::now() - wallStart, ProcessCpuTime() - cpuStart};
-  return Summarise("game timer", intervalMs, log.Take(), used.Percent());
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    const TimePoint wallStart = SteadyClock::now();
+    const auto cpuStart = ProcessCpuTime();
+    timer.SetEnabled(true);
+    loop.exec();
+    timer.SetEnabled(false);
+    const RunClock used{SteadyClock::now() - wallStart, ProcessCpuTime() - cpuStart};
+    return Summarise("game timer", intervalMs, log.Take(), used.Percent());
 }
 
 TickReport RunBusyPolling(int intervalMs, std::chrono::seconds duration) {
-  const std::chrono::milliseconds interval{intervalMs};
-  LatenessLog log{interval};
-  const TimePoint wallStart = SteadyClock::now();
-  const auto cpuStart = ProcessCpuTime();
-  const TimePoint end = wallStart + duration;
-  TimePoint reference = wallStart;
-  for (TimePoint now = wallStart; now < end; now = SteadyClock::now()) {
-    if (now - reference < interval) continue;
-    reference = now;
-    log.TickStarted(now);
-    ShortTickWork();
-    log.TickEnded(SteadyClock::now());
-  }
-  const RunClock used{SteadyClock::now() - wallStart, ProcessCpuTime() - cpuStart};
-  return Summarise("busy polling", intervalMs, log.Take(), used.Percent());
+    const std::chrono::milliseconds interval{intervalMs};
+    LatenessLog log{interval};
+    const TimePoint wallStart = SteadyClock::now();
+    const auto cpuStart = ProcessCpuTime();
+    const TimePoint end = wallStart + duration;
+    TimePoint reference = wallStart;
+    for (TimePoint now = wallStart; now < end; now = SteadyClock::now()) {
+        if (now - reference < interval) continue;
+        reference = now;
+        log.TickStarted(now);
+        ShortTickWork();
+        log.TickEnded(SteadyClock::now());
+    }
+    const RunClock used{SteadyClock::now() - wallStart, ProcessCpuTime() - cpuStart};
+    return Summarise("busy polling", intervalMs, log.Take(), used.Percent());
 }
 
 }  // namespace
 }  // namespace kubrano::bench
 
 int main(int argc, char** argv) {
-  using namespace kubrano::bench;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const QGuiApplication app(argc, argv);
-  const std::chrono::seconds duration{argc > 1 ? std::atoi(argv[1]) : 4};
+    using namespace kubrano::bench;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
+    const std::chrono::seconds duration{argc > 1 ? std::atoi(argv[1]) : 4};
 
-  std::puts(FormatHeader().c_str());
-  for (const int intervalMs : {60, 12}) {
-    std::puts(Format(RunGameTimer(intervalMs, duration)).c_str());
-    std::puts(Format(RunBusyPolling(intervalMs, duration)).c_str());
-  }
-  return 0;
+    std::puts(FormatHeader().c_str());
+    for (const int intervalMs : {60, 12}) {
+        std::puts(Format(RunGameTimer(intervalMs, duration)).c_str());
+        std::puts(Format(RunBusyPolling(intervalMs, duration)).c_str());
+    }
+    return 0;
 }

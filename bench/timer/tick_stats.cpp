@@ -10,13 +10,13 @@ namespace kubrano::bench {
 namespace {
 
 double Percentile(const std::vector<std::chrono::nanoseconds>& sorted, double fraction) {
-  if (sorted.empty()) return 0;
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return static_cast<double>(sorted[index].count()) / 1000.0;
+    if (sorted.empty()) return 0;
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+    return static_cast<double>(sorted[index].count()) / 1000.0;
 }
 
 std::chrono::nanoseconds FromTimeval(const timeval& value) {
-  return std::chrono::seconds{value.tv_sec} + std::chrono::microseconds{value.tv_usec};
+    return std::chrono::seconds{value.tv_sec} + std::chrono::microseconds{value.tv_usec};
 }
 
 }  // namespace
@@ -24,43 +24,43 @@ std::chrono::nanoseconds FromTimeval(const timeval& value) {
 std::chrono::nanoseconds Lateness(std::chrono::steady_clock::time_point start,
                                   std::chrono::steady_clock::time_point due,
                                   std::chrono::steady_clock::time_point previousEnd) {
-  return start - std::max(due, previousEnd);
+    return start - std::max(due, previousEnd);
 }
 
 TickReport Summarise(std::string mode, int intervalMs, std::vector<std::chrono::nanoseconds> lateness,
                      double cpuPercent) {
-  std::sort(lateness.begin(), lateness.end());
-  TickReport report;
-  report.mode = std::move(mode);
-  report.intervalMs = intervalMs;
-  report.ticks = lateness.size();
-  report.p50Us = Percentile(lateness, 0.50);
-  report.p99Us = Percentile(lateness, 0.99);
-  report.maxUs = lateness.empty() ? 0 : static_cast<double>(lateness.back().count()) / 1000.0;
-  const auto onTime = std::count_if(lateness.begin(), lateness.end(),
-                                    [](auto late) { return late <= std::chrono::microseconds{100}; });
-  report.onTimePercent =
-      lateness.empty() ? 0 : 100.0 * static_cast<double>(onTime) / static_cast<double>(lateness.size());
-  report.cpuPercent = cpuPercent;
-  return report;
+    std::sort(lateness.begin(), lateness.end());
+    TickReport report;
+    report.mode = std::move(mode);
+    report.intervalMs = intervalMs;
+    report.ticks = lateness.size();
+    report.p50Us = Percentile(lateness, 0.50);
+    report.p99Us = Percentile(lateness, 0.99);
+    report.maxUs = lateness.empty() ? 0 : static_cast<double>(lateness.back().count()) / 1000.0;
+    const auto onTime = std::count_if(lateness.begin(), lateness.end(),
+                                      [](auto late) { return late <= std::chrono::microseconds{100}; });
+    report.onTimePercent =
+        lateness.empty() ? 0 : 100.0 * static_cast<double>(onTime) / static_cast<double>(lateness.size());
+    report.cpuPercent = cpuPercent;
+    return report;
 }
 
 std::chrono::nanoseconds ProcessCpuTime() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return FromTimeval(usage.ru_utime) + FromTimeval(usage.ru_stime);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return FromTimeval(usage.ru_utime) + FromTimeval(usage.ru_stime);
 }
 
 std::string FormatHeader() {
-  return "mode           interval  ticks   late p50 us  late p99 us  late max us  <=100us %   cpu %";
+    return "mode           interval  ticks   late p50 us  late p99 us  late max us  <=100us %   cpu %";
 }
 
 std::string Format(const TickReport& report) {
-  char line[160];
-  std::snprintf(line, sizeof line, "%-14s %5d ms %6zu %12.1f %12.1f %12.1f %10.1f %7.2f",
-                report.mode.c_str(), report.intervalMs, report.ticks, report.p50Us, report.p99Us,
-                report.maxUs, report.onTimePercent, report.cpuPercent);
-  return line;
+    char line[160];
+    std::snprintf(line, sizeof line, "%-14s %5d ms %6zu %12.1f %12.1f %12.1f %10.1f %7.2f",
+                  report.mode.c_str(), report.intervalMs, report.ticks, report.p50Us, report.p99Us,
+                  report.maxUs, report.onTimePercent, report.cpuPercent);
+    return line;
 }
 
 }  // namespace kubrano::bench

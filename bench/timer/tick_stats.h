@@ -8,14 +8,14 @@ namespace kubrano::bench {
 
 // Lateness of tick starts and the CPU share of a run.
 struct TickReport {
-  std::string mode;
-  int intervalMs = 0;
-  std::size_t ticks = 0;
-  double p50Us = 0;
-  double p99Us = 0;
-  double maxUs = 0;
-  double onTimePercent = 0;  // ticks no more than 100 us late
-  double cpuPercent = 0;
+    std::string mode;
+    int intervalMs = 0;
+    std::size_t ticks = 0;
+    double p50Us = 0;
+    double p99Us = 0;
+    double maxUs = 0;
+    double onTimePercent = 0;  // ticks no more than 100 us late
+    double cpuPercent = 0;
 };
 
 // Lateness of one tick: its start minus the later of its due time and the end

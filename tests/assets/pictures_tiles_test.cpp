@@ -37,10 +37,10 @@ constexpr Rows kCrossed = {
 };
 
 struct TileCase {
-  const char* name;
-  Picture picture;
-  const Rows* rows;
-  QRgb inner;
+    const char* name;
+    Picture picture;
+    const Rows* rows;
+    QRgb inner;
 };
 
 void PrintTo(const TileCase& tile, std::ostream* out) { *out << tile.name; }
@@ -48,30 +48,30 @@ void PrintTo(const TileCase& tile, std::ostream* out) { *out << tile.name; }
 class PicturesTiles : public ::testing::TestWithParam<TileCase> {};
 
 TEST_P(PicturesTiles, MatchesItsDrawing) {
-  const TileCase tile = GetParam();
-  const QImage image = LoadPicture(tile.picture);
-  ASSERT_FALSE(image.isNull()) << qPrintable(PicturePath(tile.picture));
-  ASSERT_EQ(image.size(), QSize(16, 16));
-  EXPECT_FALSE(image.hasAlphaChannel());
+    const TileCase tile = GetParam();
+    const QImage image = LoadPicture(tile.picture);
+    ASSERT_FALSE(image.isNull()) << qPrintable(PicturePath(tile.picture));
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    EXPECT_FALSE(image.hasAlphaChannel());
 
-  const std::map<char, QRgb> colours = {
-      {'#', qRgb(0, 0, 0)}, {'.', tile.inner}, {'W', qRgb(255, 255, 255)}};
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const char expected = (*tile.rows)[y][x];
-      EXPECT_EQ(image.pixel(x, y), colours.at(expected) | 0xff000000u)
-          << "pixel (" << x << ", " << y << ") should be '" << expected << "'";
+    const std::map<char, QRgb> colours = {
+        {'#', qRgb(0, 0, 0)}, {'.', tile.inner}, {'W', qRgb(255, 255, 255)}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const char expected = (*tile.rows)[y][x];
+            EXPECT_EQ(image.pixel(x, y), colours.at(expected) | 0xff000000u)
+                << "pixel (" << x << ", " << y << ") should be '" << expected << "'";
+        }
     }
-  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PicturesTiles,
-    ::testing::Values(TileCase{"Leer", Picture::Leer, &kPlain, qRgb(0, 0, 41)},
-                      TileCase{"Block", Picture::Block, &kFramed, qRgb(174, 201, 228)},
-                      TileCase{"Gesetzt", Picture::Gesetzt, &kFramed, qRgb(235, 55, 93)},
-                      TileCase{"Gekreuzt", Picture::Gekreuzt, &kCrossed, qRgb(55, 119, 235)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, PicturesTiles,
+                         ::testing::Values(TileCase{"Leer", Picture::Leer, &kPlain, qRgb(0, 0, 41)},
+                                           TileCase{"Block", Picture::Block, &kFramed, qRgb(174, 201, 228)},
+                                           TileCase{"Gesetzt", Picture::Gesetzt, &kFramed, qRgb(235, 55, 93)},
+                                           TileCase{"Gekreuzt", Picture::Gekreuzt, &kCrossed,
+                                                    qRgb(55, 119, 235)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kubrano

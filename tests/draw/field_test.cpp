@@ -209,7 +209,8 @@ TEST_F(DrawField, PaintingShowsTheBackBufferAsItStands) {
         const QImage& buffer = surface->BackBuffer();
         const int scale = qRound(surface->devicePixelRatioF());
         ASSERT_EQ(shown.size(), buffer.size() * scale);
-        EXPECT_EQ(FirstDifference(shown, buffer.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)),
+        EXPECT_EQ(FirstDifference(shown,
+                                  buffer.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)),
                   std::nullopt);
     }
 }
@@ -249,7 +250,8 @@ TEST(DrawBuiltInPictures, KeyOutTheirBackgroundAndShowTilesBetweenTheLetters) {
                 continue;
             }
             if (after.pixel(x, y) == test::Yellow) ++yellow;
-            if (after.pixel(x, y) == before.pixel(x, y) && before.pixel(x, y) != test::Background) ++tilesKept;
+            if (after.pixel(x, y) == before.pixel(x, y) && before.pixel(x, y) != test::Background)
+                ++tilesKept;
         }
     EXPECT_GT(yellow, 100);
     EXPECT_GT(tilesKept, 100);

@@ -51,9 +51,9 @@ QImage Filled(int w, int h, QRgb colour) {
 TEST(DrawPixels, ColourKeyLeavesOutOnlyTheExactTransparentColour) {
     constexpr QRgb Dest = 0xFF102030;
     constexpr QRgb NearKey = 0xFF00002A;  // one step from the key: drawn
-    const PictureList list = OnePicture(
-        {test::Background, test::Black, NearKey, test::Background, test::Yellow, test::Background, test::Background, test::White},
-        test::Background);
+    const PictureList list = OnePicture({test::Background, test::Black, NearKey, test::Background,
+                                         test::Yellow, test::Background, test::Background, test::White},
+                                        test::Background);
     QImage dest = Filled(6, 4, Dest);
     list.DrawPicture(0, dest, 1, 1);
 
@@ -113,11 +113,8 @@ TEST(DrawVBlank, NextBlankIsTheFirstGridBoundaryStrictlyAfterNow) {
         Clock::duration now, next;
     };
     const Case cases[] = {
-        {0ns, 10ms},                  // on a boundary: wait a whole period
-        {1ns, 10ms},
-        {9'999'999ns, 10ms},
-        {10ms, 20ms},
-        {1'000'005'000'000ns, 1'000'010'000'000ns},
+        {0ns, 10ms},  // on a boundary: wait a whole period
+        {1ns, 10ms}, {9'999'999ns, 10ms}, {10ms, 20ms}, {1'000'005'000'000ns, 1'000'010'000'000ns},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextVBlank(Clock::time_point{c.now}, Period), Clock::time_point{c.next}) << c.now.count();
@@ -131,13 +128,10 @@ TEST(DrawSurfaceScale, BufferPixelsBecomeWholeBlocksOfDevicePixels) {
     };
     const QSize buffer(128, 320);
     const Case cases[] = {
-        {1.0, {128, 320}, 1},
-        {2.0, {256, 640}, 2},
-        {3.0, {384, 960}, 3},
-        {1.25, {160, 400}, 1},  // rounds down to 1
-        {1.5, {192, 480}, 1},   // 2 would not fit the area
-        {2.5, {320, 800}, 2},
-        {0.5, {64, 160}, 1},    // never below one device pixel
+        {1.0, {128, 320}, 1}, {2.0, {256, 640}, 2},
+        {3.0, {384, 960}, 3}, {1.25, {160, 400}, 1},  // rounds down to 1
+        {1.5, {192, 480}, 1},                         // 2 would not fit the area
+        {2.5, {320, 800}, 2}, {0.5, {64, 160}, 1},    // never below one device pixel
     };
     for (const Case& c : cases) EXPECT_EQ(WholePixelScale(c.ratio, c.area, buffer), c.scale) << c.ratio;
 }

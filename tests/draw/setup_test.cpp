@@ -18,7 +18,9 @@ struct Report {
     friend bool operator==(const Report&, const Report&) = default;
 };
 
-void PrintTo(const Report& r, std::ostream* os) { *os << r.caption.toStdString() << ": " << r.text.toStdString(); }
+void PrintTo(const Report& r, std::ostream* os) {
+    *os << r.caption.toStdString() << ": " << r.text.toStdString();
+}
 
 class DrawSetup : public ::testing::Test {
 protected:
@@ -26,7 +28,9 @@ protected:
         QGuiApplication::setApplicationDisplayName(QStringLiteral("kubrano.exe"));
         for (DrawSurface* s : {&board, &preview}) {
             s->SetVBlankWaiter([this] { ++presents; });
-            s->SetErrorReport([this](const QString& caption, const QString& text) { reports.push_back({caption, text}); });
+            s->SetErrorReport([this](const QString& caption, const QString& text) {
+                reports.push_back({caption, text});
+            });
         }
         board.resize(128, 320);
         preview.resize(64, 64);
@@ -50,10 +54,11 @@ TEST_F(DrawSetup, PictureListThatFailsToLoadFailsTheBoardOnceAndForAll) {
 
     // The game runs on without pictures.
     const QImage previewBefore = preview.BackBuffer();
-    drawing.ZeichneFeld(test::BoardFromText("o......# ........"
-                                            "........ ........ ........ ........ ........ ........ ........ ........"
-                                            "........ ........ ........ ........ ........ ........ ........ ........"
-                                            "........ ........"));
+    drawing.ZeichneFeld(
+        test::BoardFromText("o......# ........"
+                            "........ ........ ........ ........ ........ ........ ........ ........"
+                            "........ ........ ........ ........ ........ ........ ........ ........"
+                            "........ ........"));
     drawing.DrawGameOver();
     drawing.ClearBoardSurface();
     EXPECT_EQ(presents, 0);
@@ -76,7 +81,8 @@ TEST_F(DrawSetup, SurfaceWithoutAnAreaNamesItself) {
 }
 
 TEST(DrawErrorReport, IsAnErrorBoxWithTheCaptionAndOneOkButton) {
-    const auto box = MakeErrorBox(QStringLiteral("kubrano.exe"), SetupErrorText(QStringLiteral("Board surface")));
+    const auto box =
+        MakeErrorBox(QStringLiteral("kubrano.exe"), SetupErrorText(QStringLiteral("Board surface")));
     EXPECT_EQ(box->windowTitle(), QStringLiteral("kubrano.exe"));
     EXPECT_EQ(box->text(), QStringLiteral("Board surface cannot be initialized."));
     EXPECT_EQ(box->icon(), QMessageBox::Critical);

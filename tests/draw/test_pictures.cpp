@@ -83,7 +83,8 @@ std::array<KeyedPicture, PictureCount> TestPictureSet() {
 std::optional<PictureList> TestPictures() { return PictureList(TestPictureSet()); }
 
 GameState BoardFromText(std::string_view board, std::string_view preview) {
-    GameState state = Parse(board, 8, 20, [](GameState& s, int x, int y) -> std::int32_t& { return s.Feld(x, y); });
+    GameState state =
+        Parse(board, 8, 20, [](GameState& s, int x, int y) -> std::int32_t& { return s.Feld(x, y); });
     const GameState small =
         Parse(preview, 4, 4, [](GameState& s, int x, int y) -> std::int32_t& { return s.Vorschau(x, y); });
     state.Vorschau = small.Vorschau;

@@ -30,7 +30,9 @@ QString Xdotool(const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Screen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // The board is the dark area furthest up and left (the preview lies right of it).
 std::optional<QRect> FindBoard(const QImage& screen) {
@@ -87,8 +89,9 @@ TEST(EndToEnd, PlayUntilGameOverAndStartAgain) {
         << "the board was never drawn";
 
     int firstSeen = -1;
-    ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) { return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0; }))
-        << "no piece appeared";
+    ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) {
+        return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0;
+    })) << "no piece appeared";
     EXPECT_TRUE(WaitFor(3s, [&](const QImage& s) { return TopRowOf(s, *board, FallingTile) > firstSeen; }))
         << "the piece did not fall";
 

@@ -3,12 +3,12 @@
 #include <initializer_list>
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace kubrano {
 namespace {

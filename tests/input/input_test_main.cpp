@@ -1,7 +1,7 @@
 // The sampler tests need a live QApplication; the plain ones do not mind it.
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     // Test discovery runs the binary without the test environment.

@@ -24,17 +24,26 @@ TEST(InputKeyBindings, EveryBoundKeySetsItsStatesOnly) {
         return s;
     };
     const Case cases[] = {
-        {'P', states({StateUp})},          {vk::Up, states({StateUp})},
-        {vk::Numpad8, states({StateUp})},  {'O', states({StateDown})},
-        {vk::Down, states({StateDown})},   {vk::Numpad2, states({StateDown})},
+        {'P', states({StateUp})},
+        {vk::Up, states({StateUp})},
+        {vk::Numpad8, states({StateUp})},
+        {'O', states({StateDown})},
+        {vk::Down, states({StateDown})},
+        {vk::Numpad2, states({StateDown})},
         {'R', states({StateLeft, StateButton(4)})},
-        {vk::Left, states({StateLeft})},   {vk::Numpad4, states({StateLeft})},
+        {vk::Left, states({StateLeft})},
+        {vk::Numpad4, states({StateLeft})},
         {'T', states({StateRight, StateButton(5)})},
-        {vk::Right, states({StateRight})}, {vk::Numpad6, states({StateRight})},
-        {vk::Space, states({StateButton(1)})}, {'K', states({StateButton(1)})},
-        {'X', states({StateButton(2)})},   {vk::Return, states({StateButton(2)})},
+        {vk::Right, states({StateRight})},
+        {vk::Numpad6, states({StateRight})},
+        {vk::Space, states({StateButton(1)})},
+        {'K', states({StateButton(1)})},
+        {'X', states({StateButton(2)})},
+        {vk::Return, states({StateButton(2)})},
         {vk::F2, states({StateButton(9)})},
-        {'A', states({})}, {vk::Numpad0, states({})}, {vk::F1, states({})},
+        {'A', states({})},
+        {vk::Numpad0, states({})},
+        {vk::F1, states({})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StatesOfKeys(KeysDown({c.code})), c.expected) << "key 0x" << std::hex << c.code;

@@ -24,21 +24,19 @@ void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.raw << " -> " << c.
 
 class JoystickAxisPoints : public testing::TestWithParam<AxisCase> {};
 
-TEST_P(JoystickAxisPoints, MapsToExpectedValue)
-{
+TEST_P(JoystickAxisPoints, MapsToExpectedValue) {
     EXPECT_EQ(Map(GetParam().raw), GetParam().mapped) << "raw " << GetParam().raw;
 }
 
 INSTANTIATE_TEST_SUITE_P(Joystick, JoystickAxisPoints,
-    testing::Values(AxisCase{Min, -1000}, AxisCase{Max, 1000}, AxisCase{0, 0},
-                    // last raw values inside the dead zone, and the first ones past it
-                    AxisCase{16383, 0}, AxisCase{-16384, 0},
-                    AxisCase{16384, 1}, AxisCase{-16385, -1},
-                    // three quarters of the way: half of the live range
-                    AxisCase{24576, 501}, AxisCase{-24576, -500}));
+                         testing::Values(AxisCase{Min, -1000}, AxisCase{Max, 1000}, AxisCase{0, 0},
+                                         // last raw values inside the dead zone, and the first ones past it
+                                         AxisCase{16383, 0}, AxisCase{-16384, 0}, AxisCase{16384, 1},
+                                         AxisCase{-16385, -1},
+                                         // three quarters of the way: half of the live range
+                                         AxisCase{24576, 501}, AxisCase{-24576, -500}));
 
-TEST(JoystickAxis, WholeRawRangeIsMonotoneBoundedAndSymmetric)
-{
+TEST(JoystickAxis, WholeRawRangeIsMonotoneBoundedAndSymmetric) {
     int previous = Map(Min);
     for (int raw = Min; raw <= Max; ++raw) {
         const int mapped = Map(raw);

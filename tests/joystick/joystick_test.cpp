@@ -19,8 +19,7 @@ constexpr int AxisZ = 2;
 constexpr std::int16_t AxisMin = -32768;
 constexpr std::int16_t AxisMax = 32767;
 
-InputStates Only(std::initializer_list<InputState> states)
-{
+InputStates Only(std::initializer_list<InputState> states) {
     InputStates result;
     for (const InputState state : states) {
         result.set(state);
@@ -31,8 +30,7 @@ InputStates Only(std::initializer_list<InputState> states)
 // One of SDL's virtual joysticks: three axes (X, Y, Z), 32 buttons, one hat.
 class VirtualPad {
 public:
-    VirtualPad()
-    {
+    VirtualPad() {
         const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 32, 1);
         if (index >= 0) {
             handle_ = SDL_JoystickOpen(index);
@@ -47,8 +45,7 @@ public:
     void Button(int button, bool down) { SDL_JoystickSetVirtualButton(handle_, button, down ? 1 : 0); }
     void Hat(Uint8 value) { SDL_JoystickSetVirtualHat(handle_, 0, value); }
 
-    void Unplug()
-    {
+    void Unplug() {
         if (handle_ == nullptr) {
             return;
         }
@@ -71,16 +68,14 @@ private:
 // can come and go independently of the Joystick under test.
 class JoystickVirtual : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
         started_ = true;
         if (SDL_NumJoysticks() != 0) {
             GTEST_SKIP() << "a real joystick is attached";
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (started_) {
             SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         }
@@ -102,8 +97,7 @@ void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
 
 class JoystickPadStates : public JoystickVirtual, public testing::WithParamInterface<PadCase> {};
 
-TEST_P(JoystickPadStates, SampleShowsThePad)
-{
+TEST_P(JoystickPadStates, SampleShowsThePad) {
     const PadCase& c = GetParam();
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
@@ -116,25 +110,23 @@ TEST_P(JoystickPadStates, SampleShowsThePad)
     EXPECT_EQ(joystick.Sample(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Joystick, JoystickPadStates,
-    testing::Values(
-        PadCase{"Centred", 0, 0, -1, {}},
-        PadCase{"LeftEnd", AxisMin, 0, -1, Only({StateLeft})},
-        PadCase{"RightEnd", AxisMax, 0, -1, Only({StateRight})},
-        PadCase{"ForwardEnd", 0, AxisMin, -1, Only({StateUp})},
-        PadCase{"BackEnd", 0, AxisMax, -1, Only({StateDown})},
-        PadCase{"HalfWayEverywhere", -16384, 16383, -1, {}},
-        PadCase{"JustPastHalfLeftBack", -16385, 16384, -1, Only({StateLeft, StateDown})},
-        PadCase{"JustPastHalfRightForward", 16384, -16385, -1, Only({StateRight, StateUp})},
-        PadCase{"DiagonalForwardLeft", AxisMin, AxisMin, -1, Only({StateLeft, StateUp})},
-        PadCase{"Button1", 0, 0, 0, Only({StateButton1})},
-        PadCase{"Button2", 0, 0, 1, Only({StateButton(2)})},
-        PadCase{"Button32", 0, 0, 31, Only({StateButton32})},
-        PadCase{"Button1WhilePushedRight", AxisMax, 0, 0, Only({StateRight, StateButton1})}),
+INSTANTIATE_TEST_SUITE_P(
+    Joystick, JoystickPadStates,
+    testing::Values(PadCase{"Centred", 0, 0, -1, {}}, PadCase{"LeftEnd", AxisMin, 0, -1, Only({StateLeft})},
+                    PadCase{"RightEnd", AxisMax, 0, -1, Only({StateRight})},
+                    PadCase{"ForwardEnd", 0, AxisMin, -1, Only({StateUp})},
+                    PadCase{"BackEnd", 0, AxisMax, -1, Only({StateDown})},
+                    PadCase{"HalfWayEverywhere", -16384, 16383, -1, {}},
+                    PadCase{"JustPastHalfLeftBack", -16385, 16384, -1, Only({StateLeft, StateDown})},
+                    PadCase{"JustPastHalfRightForward", 16384, -16385, -1, Only({StateRight, StateUp})},
+                    PadCase{"DiagonalForwardLeft", AxisMin, AxisMin, -1, Only({StateLeft, StateUp})},
+                    PadCase{"Button1", 0, 0, 0, Only({StateButton1})},
+                    PadCase{"Button2", 0, 0, 1, Only({StateButton(2)})},
+                    PadCase{"Button32", 0, 0, 31, Only({StateButton32})},
+                    PadCase{"Button1WhilePushedRight", AxisMax, 0, 0, Only({StateRight, StateButton1})}),
     [](const testing::TestParamInfo<PadCase>& info) { return std::string(info.param.name); });
 
-TEST_F(JoystickVirtual, ZAxisAndHatSetNothing)
-{
+TEST_F(JoystickVirtual, ZAxisAndHatSetNothing) {
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
     Joystick joystick;
@@ -146,8 +138,7 @@ TEST_F(JoystickVirtual, ZAxisAndHatSetNothing)
     EXPECT_EQ(joystick.Sample(), InputStates{});
 }
 
-TEST_F(JoystickVirtual, SamplesFollowThePadAndRelease)
-{
+TEST_F(JoystickVirtual, SamplesFollowThePadAndRelease) {
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
     Joystick joystick;
@@ -161,8 +152,7 @@ TEST_F(JoystickVirtual, SamplesFollowThePadAndRelease)
     EXPECT_EQ(joystick.Sample(), InputStates{});
 }
 
-TEST_F(JoystickVirtual, PlugInAfterStartAndUnplug)
-{
+TEST_F(JoystickVirtual, PlugInAfterStartAndUnplug) {
     Joystick joystick;
     EXPECT_EQ(joystick.Sample(), InputStates{});
 
@@ -183,8 +173,7 @@ TEST_F(JoystickVirtual, PlugInAfterStartAndUnplug)
     EXPECT_EQ(joystick.Sample(), Only({StateButton32}));
 }
 
-TEST_F(JoystickVirtual, ReadsOnlyTheFirstPadAndMovesOnWhenItGoes)
-{
+TEST_F(JoystickVirtual, ReadsOnlyTheFirstPadAndMovesOnWhenItGoes) {
     std::optional<VirtualPad> first;
     first.emplace();
     VirtualPad second;
@@ -198,8 +187,7 @@ TEST_F(JoystickVirtual, ReadsOnlyTheFirstPadAndMovesOnWhenItGoes)
     EXPECT_EQ(joystick.Sample(), Only({StateButton(2)}));
 }
 
-TEST_F(JoystickVirtual, LeavesNoJoystickEventsQueued)
-{
+TEST_F(JoystickVirtual, LeavesNoJoystickEventsQueued) {
     Joystick joystick;
     {
         VirtualPad pad;
@@ -212,8 +200,7 @@ TEST_F(JoystickVirtual, LeavesNoJoystickEventsQueued)
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_JOYAXISMOTION, SDL_JOYDEVICEREMOVED), 0);
 }
 
-TEST(JoystickSubsystem, StartsAndStopsItsOwnSubsystemOnly)
-{
+TEST(JoystickSubsystem, StartsAndStopsItsOwnSubsystemOnly) {
     if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
         GTEST_SKIP() << "joystick subsystem already up";
     }
@@ -226,8 +213,7 @@ TEST(JoystickSubsystem, StartsAndStopsItsOwnSubsystemOnly)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
 }
 
-TEST(JoystickSubsystem, LeavesCtrlCAndTerminateToTheProgram)
-{
+TEST(JoystickSubsystem, LeavesCtrlCAndTerminateToTheProgram) {
     // SDL installs its own handlers only over default ones, so start from those.
     struct sigaction before[2] = {};
     const int signals[2] = {SIGINT, SIGTERM};

@@ -15,7 +15,12 @@ using test::StateWith;
 using Calls = std::vector<std::string>;
 
 TEST(Clearing, ScoreAndLinesForEachNumberOfRows) {
-    struct Case { const char* stack; int rows; int score; const char* after; };
+    struct Case {
+        const char* stack;
+        int rows;
+        int score;
+        const char* after;
+    };
     const Case cases[] = {
         {"19 #.######\n20 .#######", 0, 0, "19 #.######\n20 .#######\n"},
         {"19 ###.....\n20 ########", 1, 800, "19 ........\n20 ###.....\n"},
@@ -72,13 +77,16 @@ TEST(Clearing, CellsOfRowOneMoveDownAndAreNotDuplicated) {
         "19 ########\n"
         "20 ########\n");
     KillLines(state, window);
-    EXPECT_EQ(DrawRows(state.Feld, 1, 4),
-              "1 ........\n2 ........\n3 .#....#.\n4 ..#.....\n");
+    EXPECT_EQ(DrawRows(state.Feld, 1, 4), "1 ........\n2 ........\n3 .#....#.\n4 ..#.....\n");
     EXPECT_EQ(CountCells(state.Feld, Gesetzt), 3);
 }
 
 TEST(Clearing, FullRowOneIsRemovedLikeAnyOther) {
-    struct Case { const char* stack; int rows; const char* after; };
+    struct Case {
+        const char* stack;
+        int rows;
+        const char* after;
+    };
     const Case cases[] = {
         {"1 ########\n2 #.......", 1, "1 ........\n2 #.......\n3 ........\n4 ........\n5 ........\n"},
         {"1 ########\n2 .#......\n5 ########", 2,

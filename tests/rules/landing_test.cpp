@@ -30,8 +30,7 @@ TEST_F(Landing, PieceOnTheFloorIsFixedScoredAndReplaced) {
     EXPECT_EQ(state.DrehY, 20);
 
     EXPECT_EQ(Check(state), Rested);
-    EXPECT_EQ(DrawRows(state.Feld, -4, -1),
-              "-4 ........\n-3 ........\n-2 ...oo...\n-1 ...oo...\n");
+    EXPECT_EQ(DrawRows(state.Feld, -4, -1), "-4 ........\n-3 ........\n-2 ...oo...\n-1 ...oo...\n");
     EXPECT_EQ(DrawRows(state.Feld, 19, 20), "19 ...##...\n20 ...##...\n");
     EXPECT_EQ(state.Score, 100);
     EXPECT_EQ(window.calls, Calls{"draw"});  // the redraw of a clearance that cleared nothing
@@ -41,7 +40,8 @@ TEST_F(Landing, OneCellOverAnOverhangIsEnough) {
     GameState state = StateWith(
         "10 ...ooo..\n"
         "11 .....o..\n"
-        "12 .....#..\n", 6, 5, 10);
+        "12 .....#..\n",
+        6, 5, 10);
     EXPECT_EQ(Check(state), Rested);
     EXPECT_EQ(DrawRows(state.Feld, 10, 12), "10 ...###..\n11 .....#..\n12 .....#..\n");
 }
@@ -85,7 +85,8 @@ TEST_F(Landing, FallingCellOfRowZeroOnTheStackEndsTheGame) {
         "-1 ...oo...\n"
         " 0 ...oo...\n"
         " 1 ...#....\n"
-        " 2 ...#....\n", 1, 4, -1);
+        " 2 ...#....\n",
+        1, 4, -1);
     const GameState before = state;
     EXPECT_EQ(Check(state), Rested);
     EXPECT_EQ(window.calls, (Calls{"stop", "banner", "cue1"}));
@@ -107,7 +108,8 @@ TEST_F(Landing, PieceComingToRestAgainstTheTopEndsTheGameEvenWhenItFillsRowOne) 
         "-1 ...o....\n"
         " 0 ...o....\n"
         " 1 ###o####\n"
-        " 2 ...#....\n", 2, 4, -1);
+        " 2 ...#....\n",
+        2, 4, -1);
     EXPECT_EQ(Check(state), Rested);
     EXPECT_EQ(window.calls, (Calls{"draw", "cue0", "pause", "clear", "draw", "stop", "banner", "cue1"}));
     EXPECT_EQ(state.Score, 100 + 800);
@@ -136,7 +138,8 @@ TEST(Gravity, OnAnEndedBoardCellsStayBehindOrMerge) {
     GameState state = StateWith(
         "5 ...o.o..\n"
         "6 ...o....\n"
-        "7 ...#....\n", 0, 4, 5);
+        "7 ...#....\n",
+        0, 4, 5);
     BlockRunter(state);
     EXPECT_EQ(DrawRows(state.Feld, 5, 7), "5 ........\n6 ...o.o..\n7 ...#....\n");
     EXPECT_EQ(state.DrehY, 6);

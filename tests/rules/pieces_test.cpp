@@ -16,7 +16,7 @@ struct Entry {
     int type;
     const char* hiddenRows;  // rows -4..-1 after entry
     int drehX, drehY;
-    const char* preview;     // rows 1..4 of Vorschau
+    const char* preview;  // rows 1..4 of Vorschau
 };
 
 // The centre need not be a cell of the piece (types 3 and 6).

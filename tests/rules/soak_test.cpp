@@ -22,11 +22,13 @@ namespace {
             const int v = state.Feld(x, y);
             if (v < Leer || v > Gekreuzt) return ::testing::AssertionFailure() << "value " << v;
             if (v == Gekreuzt) return ::testing::AssertionFailure() << "crossed cell left behind";
-            if (y <= 0 && v == Gesetzt) return ::testing::AssertionFailure() << "fixed cell in hidden row " << y;
+            if (y <= 0 && v == Gesetzt)
+                return ::testing::AssertionFailure() << "fixed cell in hidden row " << y;
             falling += v == Block;
         }
     }
-    if (running && falling != 4) return ::testing::AssertionFailure() << falling << " falling cells in a running game";
+    if (running && falling != 4)
+        return ::testing::AssertionFailure() << falling << " falling cells in a running game";
     return ::testing::AssertionSuccess();
 }
 
@@ -62,7 +64,7 @@ TEST(Soak, RandomGamesKeepTheBoardSound) {
         const GameState before = state;
         op();
         ASSERT_TRUE(BoardIsSound(state, window.timerRunning)) << what << " after game " << games << "\n"
-                                                         << test::DrawRows(state.Feld, -4, 20);
+                                                              << test::DrawRows(state.Feld, -4, 20);
         ASSERT_TRUE(CountersMovedLegally(before, state)) << what;
     };
 

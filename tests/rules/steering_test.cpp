@@ -30,7 +30,9 @@ int Steps(GameState state, void (*move)(GameState&), bool (*allowed)(const GameS
 }
 
 TEST(Sideways, ReachOfEachTypeOnAnEmptyBoard) {
-    struct Case { int type, left, right; };
+    struct Case {
+        int type, left, right;
+    };
     const Case cases[] = {{1, 3, 3}, {2, 3, 4}, {3, 3, 3}, {4, 3, 3}, {5, 3, 3}, {6, 3, 3}, {7, 2, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
@@ -64,7 +66,8 @@ TEST(Sideways, FixedCellBesideAnyFallingCellRefusesOnlyThatSide) {
     const GameState state = StateWith(
         "4 ...oo...\n"
         "5 ..#o....\n"
-        "6 ..#o....\n", 6, 4, 5);
+        "6 ..#o....\n",
+        6, 4, 5);
     EXPECT_FALSE(DarfLinks(state));
     EXPECT_TRUE(DarfRechts(state));
 
@@ -74,7 +77,8 @@ TEST(Sideways, FixedCellBesideAnyFallingCellRefusesOnlyThatSide) {
         "4 ...oo...\n"
         "5 ...o.#..\n"
         "6 ...o....\n"
-        "7 ..###...\n", 6, 4, 5);
+        "7 ..###...\n",
+        6, 4, 5);
     EXPECT_TRUE(DarfLinks(free));
     EXPECT_TRUE(DarfRechts(free));
 }
@@ -145,7 +149,11 @@ TEST(Rotation, SquareNeverTurns) {
 }
 
 TEST(Rotation, RefusedTurnsLeaveThePieceExactlyAsItWas) {
-    struct Case { const char* name; GameState state; void (*turn)(GameState&); };
+    struct Case {
+        const char* name;
+        GameState state;
+        void (*turn)(GameState&);
+    };
     const Case cases[] = {
         // The T lying in row 20 would need row 21 either way.
         {"floor cw", StateWith("19 ...o....\n20 ..ooo...", 7, 4, 20), RotateRechts},
@@ -176,7 +184,8 @@ TEST(Rotation, MoreThanFourFallingCellsAllTurn) {
     // Left behind by a game that ended: six falling cells about one centre.
     GameState state = StateWith(
         "5 ...ooo..\n"
-        "6 ...ooo..\n", 3, 4, 5);
+        "6 ...ooo..\n",
+        3, 4, 5);
     RotateRechts(state);
     EXPECT_EQ(DrawRows(state.Feld, 4, 7),
               "4 ........\n"

@@ -49,8 +49,8 @@ struct CueFormat {
     std::uint32_t samples;
     std::uint32_t dataBytes;
     std::uint32_t fileBytes;
-    double peakDb;      // loudest sample
-    double quietFrom;   // seconds; from here on no sample is louder than quietDb
+    double peakDb;     // loudest sample
+    double quietFrom;  // seconds; from here on no sample is louder than quietDb
     double quietDb;
 };
 
@@ -85,12 +85,13 @@ TEST_P(SoundCueWaves, PeaksAndEndsQuietAsDesigned) {
     EXPECT_LT(std::abs(samples.front()), 0.01) << "starts with a click";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cues, SoundCueWaves,
-    testing::Values(CueFormat{0, 11025, 16, 7398, 14796, 14840, -14.5, 0.646, -48.0},
-                    CueFormat{1, 11025, 8, 36982, 36982, 37026, -4.0, 3.2, -45.0},
-                    CueFormat{2, 8000, 8, 16922, 16922, 16966, -10.0, 2.1, -40.0}),
-    [](const testing::TestParamInfo<CueFormat>& info) { return "Cue" + std::to_string(info.param.index); });
+INSTANTIATE_TEST_SUITE_P(Cues, SoundCueWaves,
+                         testing::Values(CueFormat{0, 11025, 16, 7398, 14796, 14840, -14.5, 0.646, -48.0},
+                                         CueFormat{1, 11025, 8, 36982, 36982, 37026, -4.0, 3.2, -45.0},
+                                         CueFormat{2, 8000, 8, 16922, 16922, 16966, -10.0, 2.1, -40.0}),
+                         [](const testing::TestParamInfo<CueFormat>& info) {
+                             return "Cue" + std::to_string(info.param.index);
+                         });
 
 TEST(SoundCueWave, OutsideTheListIsEmpty) {
     EXPECT_TRUE(CueWave(-1).empty());

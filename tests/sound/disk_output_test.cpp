@@ -70,13 +70,15 @@ TEST_F(SoundDiskOutput, CueAppearsSampleExactAndEnds) {
     const SampleBuffer heard = ReadOutput();
 
     const auto firstSound = [](const SampleBuffer& samples) {
-        return std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) - samples.begin();
+        return std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) -
+               samples.begin();
     };
     const std::ptrdiff_t start = firstSound(heard) - firstSound(cue);
     ASSERT_GT(start, 0) << "no silence before the cue";
     ASSERT_LE(static_cast<std::size_t>(start) + cue.size(), heard.size());
     EXPECT_EQ(start % 2, 0) << "starts between the channels of a frame";
-    const SampleBuffer played(heard.begin() + start, heard.begin() + start + static_cast<std::ptrdiff_t>(cue.size()));
+    const SampleBuffer played(heard.begin() + start,
+                              heard.begin() + start + static_cast<std::ptrdiff_t>(cue.size()));
     EXPECT_EQ(played, cue);
     EXPECT_TRUE(std::all_of(heard.begin() + start + static_cast<std::ptrdiff_t>(cue.size()), heard.end(),
                             [](std::int16_t s) { return s == 0; }))

@@ -113,14 +113,24 @@ TEST_F(MainWindow, NewGameStartsTheTimerAt60WithAPieceInTheHiddenRows) {
 }
 
 TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
-    struct Case { const char* name; bool newGameFirst; std::function<void()> command; QString text; Qt::Key closeWith; };
-    const QString help = "Tasten:\n\nlinks: Pfeiltaste links oder R\nrechts: Pfeiltaste rechts oder T\n"
-                         "links drehen: Pfeiltaste unten oder O\nrechts drehen: Pfeiltaste oben oder P\n"
-                         "fallen lassen: Space oder K\nPause: F5";
+    struct Case {
+        const char* name;
+        bool newGameFirst;
+        std::function<void()> command;
+        QString text;
+        Qt::Key closeWith;
+    };
+    const QString help =
+        "Tasten:\n\nlinks: Pfeiltaste links oder R\nrechts: Pfeiltaste rechts oder T\n"
+        "links drehen: Pfeiltaste unten oder O\nrechts drehen: Pfeiltaste oben oder P\n"
+        "fallen lassen: Space oder K\nPause: F5";
     const Case cases[] = {
-        {"pause before the first game", false, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?", Qt::Key_Return},
-        {"pause in a game", true, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?", Qt::Key_Escape},
-        {"help in a game", true, [&] { QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier); }, help, Qt::Key_Return},
+        {"pause before the first game", false, [&] { QTest::keyClick(&window, Qt::Key_F5); },
+         "Weiterspielen?", Qt::Key_Return},
+        {"pause in a game", true, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?",
+         Qt::Key_Escape},
+        {"help in a game", true, [&] { QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier); }, help,
+         Qt::Key_Return},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,7 +36,10 @@ protected:
 
     void SetUp() override { timer.SetApplicationActive(true); }
 
-    TickParts parts{state, window, pieces, timer,
+    TickParts parts{state,
+                    window,
+                    pieces,
+                    timer,
                     [this] {
                         duringInput();
                         return input;
@@ -110,13 +113,21 @@ TEST_F(Tick, HeldInputsActInOrderOnOneSample) {
         const char* after;
     };
     const Case cases[] = {
-        {"left then right: back where it was", "5 ...o....\n6 ...oo...\n7 ....o...", {StateLeft, StateRight},
+        {"left then right: back where it was",
+         "5 ...o....\n6 ...oo...\n7 ....o...",
+         {StateLeft, StateRight},
          "5 ...o....\n6 ...oo...\n7 ....o...\n"},
-        {"left refused at the wall, right moves", "5 o.......\n6 oo......\n7 .o......", {StateLeft, StateRight},
+        {"left refused at the wall, right moves",
+         "5 o.......\n6 oo......\n7 .o......",
+         {StateLeft, StateRight},
          "5 .o......\n6 .oo.....\n7 ..o.....\n"},
-        {"both turns cancel", "5 ...o....\n6 ...oo...\n7 ....o...", {StateUp, StateDown},
+        {"both turns cancel",
+         "5 ...o....\n6 ...oo...\n7 ....o...",
+         {StateUp, StateDown},
          "5 ...o....\n6 ...oo...\n7 ....o...\n"},
-        {"move, then turn about the moved centre", "5 ...o....\n6 ...oo...\n7 ....o...", {StateLeft, StateUp},
+        {"move, then turn about the moved centre",
+         "5 ...o....\n6 ...oo...\n7 ....o...",
+         {StateLeft, StateUp},
          "5 ...oo...\n6 ..oo....\n7 ........\n"},
     };
     for (const Case& c : cases) {

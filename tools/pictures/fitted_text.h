@@ -24,15 +24,15 @@ QPainterPath FitInto(const QPainterPath& outline, const QRectF& target);
 
 // How much of each pixel an outline covers, 0..1, on a grid of `size`.
 class Coverage {
- public:
-  // `embolden` thickens every stroke by that many pixels, half on each side.
-  Coverage(const QPainterPath& outline, QSize size, int supersample, double embolden = 0.0);
+public:
+    // `embolden` thickens every stroke by that many pixels, half on each side.
+    Coverage(const QPainterPath& outline, QSize size, int supersample, double embolden = 0.0);
 
-  double At(int x, int y) const;
+    double At(int x, int y) const;
 
- private:
-  QSize size_;
-  std::vector<double> values_;
+private:
+    QSize size_;
+    std::vector<double> values_;
 };
 
 }  // namespace kubrano

@@ -9,28 +9,28 @@ constexpr int kSize = 32;
 
 // Palette entries; the icon keeps to a 16-colour palette.
 enum Ink : uint {
-  Clear,
-  Outline,
-  OutlineShade,
-  Glass,
-  Liquid,
-  LiquidDeep,
-  LiquidSurface,
-  Highlight,
-  Glint,
+    Clear,
+    Outline,
+    OutlineShade,
+    Glass,
+    Liquid,
+    LiquidDeep,
+    LiquidSurface,
+    Highlight,
+    Glint,
 };
 
 QList<QRgb> Palette() {
-  QList<QRgb> palette(16, qRgba(0, 0, 0, 0));
-  palette[Outline] = qRgb(200, 200, 200);
-  palette[OutlineShade] = qRgb(150, 150, 160);
-  palette[Glass] = qRgb(228, 240, 244);
-  palette[Liquid] = qRgb(0, 0, 140);
-  palette[LiquidDeep] = qRgb(0, 0, 90);
-  palette[LiquidSurface] = qRgb(40, 80, 200);
-  palette[Highlight] = qRgb(150, 255, 255);
-  palette[Glint] = qRgb(255, 255, 255);
-  return palette;
+    QList<QRgb> palette(16, qRgba(0, 0, 0, 0));
+    palette[Outline] = qRgb(200, 200, 200);
+    palette[OutlineShade] = qRgb(150, 150, 160);
+    palette[Glass] = qRgb(228, 240, 244);
+    palette[Liquid] = qRgb(0, 0, 140);
+    palette[LiquidDeep] = qRgb(0, 0, 90);
+    palette[LiquidSurface] = qRgb(40, 80, 200);
+    palette[Highlight] = qRgb(150, 255, 255);
+    palette[Glint] = qRgb(255, 255, 255);
+    return palette;
 }
 
 // Flask geometry, in pixel units with pixel centres at half steps.
@@ -47,63 +47,63 @@ constexpr double kRimBottom = 3.0;
 constexpr double kLiquidTop = 9.0;
 
 bool InFlask(int x, int y) {
-  const double cx = x + 0.5;
-  const double cy = y + 0.5;
-  const bool body = std::hypot(cx - kBodyX, cy - kBodyY) <= kBodyRadius;
-  const bool neck = cx >= kNeckLeft && cx <= kNeckRight && cy >= kNeckTop && cy <= kBodyY;
-  const bool rim = cx >= kRimLeft && cx <= kRimRight && cy >= kRimTop && cy <= kRimBottom;
-  return body || neck || rim;
+    const double cx = x + 0.5;
+    const double cy = y + 0.5;
+    const bool body = std::hypot(cx - kBodyX, cy - kBodyY) <= kBodyRadius;
+    const bool neck = cx >= kNeckLeft && cx <= kNeckRight && cy >= kNeckTop && cy <= kBodyY;
+    const bool rim = cx >= kRimLeft && cx <= kRimRight && cy >= kRimTop && cy <= kRimBottom;
+    return body || neck || rim;
 }
 
 bool OnEdge(int x, int y) {
-  return !InFlask(x - 1, y) || !InFlask(x + 1, y) || !InFlask(x, y - 1) || !InFlask(x, y + 1);
+    return !InFlask(x - 1, y) || !InFlask(x + 1, y) || !InFlask(x, y - 1) || !InFlask(x, y + 1);
 }
 
 Ink InsideInk(int x, int y) {
-  const double cx = x + 0.5;
-  const double cy = y + 0.5;
-  if (cy < kLiquidTop) {
-    return Glass;
-  }
-  if (cy < kLiquidTop + 1.0) {
-    return LiquidSurface;
-  }
-  const double dx = cx - kBodyX;
-  const double dy = cy - kBodyY;
-  const double r = std::hypot(dx, dy);
-  const double angle = std::atan2(dy, dx);
-  // A crescent of light along the upper left of the belly, as on a lit sphere.
-  const bool crescent = r > 5.5 && r < 7.8 && angle > -2.75 && angle < -1.75;
-  if (crescent) {
-    return Highlight;
-  }
-  // A glint and two small bubbles.
-  if ((x == 11 && y == 19) || (x == 15 && y == 11)) {
-    return Glint;
-  }
-  if ((x == 17 && y == 13) || (x == 19 && y == 20) || (x == 16 && y == 24)) {
-    return Highlight;
-  }
-  // The lower right of the belly lies in its own shadow.
-  const bool shadow = r > 5.0 && angle > -0.2 && angle < 2.2;
-  return shadow ? LiquidDeep : Liquid;
+    const double cx = x + 0.5;
+    const double cy = y + 0.5;
+    if (cy < kLiquidTop) {
+        return Glass;
+    }
+    if (cy < kLiquidTop + 1.0) {
+        return LiquidSurface;
+    }
+    const double dx = cx - kBodyX;
+    const double dy = cy - kBodyY;
+    const double r = std::hypot(dx, dy);
+    const double angle = std::atan2(dy, dx);
+    // A crescent of light along the upper left of the belly, as on a lit sphere.
+    const bool crescent = r > 5.5 && r < 7.8 && angle > -2.75 && angle < -1.75;
+    if (crescent) {
+        return Highlight;
+    }
+    // A glint and two small bubbles.
+    if ((x == 11 && y == 19) || (x == 15 && y == 11)) {
+        return Glint;
+    }
+    if ((x == 17 && y == 13) || (x == 19 && y == 20) || (x == 16 && y == 24)) {
+        return Highlight;
+    }
+    // The lower right of the belly lies in its own shadow.
+    const bool shadow = r > 5.0 && angle > -0.2 && angle < 2.2;
+    return shadow ? LiquidDeep : Liquid;
 }
 
 }  // namespace
 
 QImage MakeIcon() {
-  QImage icon(kSize, kSize, QImage::Format_Indexed8);
-  icon.setColorTable(Palette());
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      uint ink = Clear;
-      if (InFlask(x, y)) {
-        ink = OnEdge(x, y) ? ((x + y > 40) ? OutlineShade : Outline) : InsideInk(x, y);
-      }
-      icon.setPixel(x, y, ink);
+    QImage icon(kSize, kSize, QImage::Format_Indexed8);
+    icon.setColorTable(Palette());
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            uint ink = Clear;
+            if (InFlask(x, y)) {
+                ink = OnEdge(x, y) ? ((x + y > 40) ? OutlineShade : Outline) : InsideInk(x, y);
+            }
+            icon.setPixel(x, y, ink);
+        }
     }
-  }
-  return icon;
+    return icon;
 }
 
 }  // namespace kubrano

@@ -24,54 +24,53 @@ namespace {
 const QString kFontDir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 
 std::optional<QRawFont> LoadFont(const QString& file) {
-  std::optional<QRawFont> font = kubrano::FontFromFile(kFontDir + file);
-  if (!font) {
-    std::fprintf(stderr, "cannot load font %s%s\n", qPrintable(kFontDir), qPrintable(file));
-  }
-  return font;
+    std::optional<QRawFont> font = kubrano::FontFromFile(kFontDir + file);
+    if (!font) {
+        std::fprintf(stderr, "cannot load font %s%s\n", qPrintable(kFontDir), qPrintable(file));
+    }
+    return font;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Fonts need a platform; no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  const QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
-    return 2;
-  }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
-  if (!QDir().mkpath(out.path())) {
-    std::fprintf(stderr, "cannot create %s\n", argv[1]);
-    return 1;
-  }
-
-  const std::optional<QRawFont> sans = LoadFont(QStringLiteral("DejaVuSans-Bold.ttf"));
-  const std::optional<QRawFont> condensed =
-      LoadFont(QStringLiteral("DejaVuSansCondensed-Bold.ttf"));
-  if (!sans || !condensed) {
-    return 1;
-  }
-
-  const std::vector<std::pair<QString, QImage>> pictures = {
-      {QStringLiteral("leer.png"), kubrano::MakeLeerTile()},
-      {QStringLiteral("block.png"), kubrano::MakeBlockTile()},
-      {QStringLiteral("gesetzt.png"), kubrano::MakeGesetztTile()},
-      {QStringLiteral("gekreuzt.png"), kubrano::MakeGekreuztTile()},
-      {QStringLiteral("gameover.png"), kubrano::MakeGameOverBanner(*sans)},
-      {QStringLiteral("icon.png"), kubrano::MakeIcon()},
-      {QStringLiteral("splash.png"), kubrano::MakeSplash(*condensed, *sans)},
-  };
-  for (const auto& [name, picture] : pictures) {
-    const QString path = out.filePath(name);
-    if (!picture.save(path, "PNG")) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-      return 1;
+    // Fonts need a platform; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    std::printf("wrote %s\n", qPrintable(path));
-  }
-  return 0;
+    const QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    const std::optional<QRawFont> sans = LoadFont(QStringLiteral("DejaVuSans-Bold.ttf"));
+    const std::optional<QRawFont> condensed = LoadFont(QStringLiteral("DejaVuSansCondensed-Bold.ttf"));
+    if (!sans || !condensed) {
+        return 1;
+    }
+
+    const std::vector<std::pair<QString, QImage>> pictures = {
+        {QStringLiteral("leer.png"), kubrano::MakeLeerTile()},
+        {QStringLiteral("block.png"), kubrano::MakeBlockTile()},
+        {QStringLiteral("gesetzt.png"), kubrano::MakeGesetztTile()},
+        {QStringLiteral("gekreuzt.png"), kubrano::MakeGekreuztTile()},
+        {QStringLiteral("gameover.png"), kubrano::MakeGameOverBanner(*sans)},
+        {QStringLiteral("icon.png"), kubrano::MakeIcon()},
+        {QStringLiteral("splash.png"), kubrano::MakeSplash(*condensed, *sans)},
+    };
+    for (const auto& [name, picture] : pictures) {
+        const QString path = out.filePath(name);
+        if (!picture.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("wrote %s\n", qPrintable(path));
+    }
+    return 0;
 }

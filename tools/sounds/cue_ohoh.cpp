@@ -38,8 +38,8 @@ std::vector<double> Opening(double spread) {
 }
 
 std::vector<double> Floor() {
-    constexpr std::array<LevelPoint, 5> kLevel{{
-        {0.55, -60.0}, {0.60, -31.0}, {1.08, -31.0}, {1.20, -42.0}, {kNoiseUntil, -60.0}}};
+    constexpr std::array<LevelPoint, 5> kLevel{
+        {{0.55, -60.0}, {0.60, -31.0}, {1.08, -31.0}, {1.20, -42.0}, {kNoiseUntil, -60.0}}};
     const std::size_t begin = SampleAt(0.55, kRate);
     std::vector<double> noise = Noise(SampleAt(kNoiseUntil, kRate) - begin, 0x4b75u, 0.6);
     ScaleToLevel(noise, 0.0);
@@ -54,8 +54,8 @@ std::vector<double> Pulse(int index, double spread) {
     const double f0 = 610.0 * std::pow(380.0 / 610.0, step);
     const double length = 0.08 + 0.01 * (1.0 + std::sin(2.3 * index));
     const std::size_t count = SampleAt(length, kRate);
-    std::vector<double> pulse = Tone(count, kRate, [f0](double) { return f0; },
-                                     Resonant(f0, 1100.0, 250.0, 9), spread);
+    std::vector<double> pulse = Tone(
+        count, kRate, [f0](double) { return f0; }, Resonant(f0, 1100.0, 250.0, 9), spread);
     ScaleToLevel(pulse, -14.0 - 4.0 * step);
     Ramp(pulse, SampleAt(0.008, kRate), count * 2 / 5);
     return pulse;

@@ -25,7 +25,8 @@ constexpr std::array<LevelPoint, 10> kSwells{{
 }};
 
 std::vector<double> Build(double spread) {
-    const std::array<Partial, 3> partials{{{1.0, 1.0}, {2.0, DbToAmplitude(-10.0)}, {3.0, DbToAmplitude(-25.0)}}};
+    const std::array<Partial, 3> partials{
+        {{1.0, 1.0}, {2.0, DbToAmplitude(-10.0)}, {3.0, DbToAmplitude(-25.0)}}};
     const auto wavering = [](double t) { return 475.0 + 5.0 * std::sin(2.0 * std::numbers::pi * 5.3 * t); };
     std::vector<double> cue = Tone(kStartSamples, kRate, wavering, partials, spread);
     ScaleToLevel(cue, 0.0);

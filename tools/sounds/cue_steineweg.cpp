@@ -42,7 +42,8 @@ std::vector<double> Build(double spread) {
         const std::size_t begin = SampleAt(step.from, kRate);
         const std::size_t end = SampleAt(step.to, kRate);
         const double f0 = step.fundamental;
-        std::vector<double> tone = Tone(end - begin, kRate, [f0](double) { return f0; }, step.partials, spread);
+        std::vector<double> tone = Tone(
+            end - begin, kRate, [f0](double) { return f0; }, step.partials, spread);
         Ramp(tone, edge, edge);
         ScaleToLevel(tone, step.level);
         MixInto(cue, tone, begin);

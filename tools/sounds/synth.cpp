@@ -11,9 +11,7 @@ namespace kubrano::sounds {
 
 double DbToAmplitude(double db) { return std::pow(10.0, db / 20.0); }
 
-double AmplitudeToDb(double amplitude) {
-    return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -200.0;
-}
+double AmplitudeToDb(double amplitude) { return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -200.0; }
 
 std::size_t SampleAt(double seconds, int rate) {
     return static_cast<std::size_t>(std::lround(seconds * rate));
@@ -120,8 +118,8 @@ void MixInto(std::span<double> target, std::span<const double> source, std::size
     }
 }
 
-std::vector<double> TuneToPeak(const std::function<std::vector<double>(double)>& make,
-                               double peakDb, int bits) {
+std::vector<double> TuneToPeak(const std::function<std::vector<double>(double)>& make, double peakDb,
+                               int bits) {
     constexpr int kSteps = 40;
     std::vector<double> best;
     double bestError = 1e9;

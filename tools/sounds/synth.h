@@ -51,7 +51,7 @@ void MixInto(std::span<double> target, std::span<const double> source, std::size
 
 // Builds a cue for phase spreads 0..1 and keeps the one whose loudest quantized
 // sample comes closest to the target peak.
-std::vector<double> TuneToPeak(const std::function<std::vector<double>(double)>& make,
-                               double peakDb, int bits);
+std::vector<double> TuneToPeak(const std::function<std::vector<double>(double)>& make, double peakDb,
+                               int bits);
 
 }  // namespace kubrano::sounds

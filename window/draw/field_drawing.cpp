@@ -38,7 +38,8 @@ void FieldDrawing::ZeichneFeld(const GameState& state) {
     if (previewReady)
         for (int y = Preview::MinY; y <= Preview::MaxY; ++y)
             for (int x = Preview::MinX; x <= Preview::MaxX; ++x)
-                pictures_->DrawPicture(state.Vorschau(x, y), preview_, (x - 1) * CellSize, (y - 1) * CellSize);
+                pictures_->DrawPicture(state.Vorschau(x, y), preview_, (x - 1) * CellSize,
+                                       (y - 1) * CellSize);
 
     board_.Present();
     if (previewReady) preview_.Present();

@@ -34,35 +34,33 @@ KeyTracker::~KeyTracker() {
 
 VirtualKeys KeyTracker::Down() const { return held_.Down(); }
 
-bool KeyTracker::MainWindowActive() const {
-    return QApplication::activeWindow() == mainWindow_.window();
-}
+bool KeyTracker::MainWindowActive() const { return QApplication::activeWindow() == mainWindow_.window(); }
 
 void KeyTracker::ReleaseAll() { held_.Clear(); }
 
 bool KeyTracker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    // A key bound to a menu shortcut is taken by the shortcut before any
-    // KeyPress is sent; the ShortcutOverride that precedes it still shows
-    // the key going down.
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-        Press(static_cast<const QKeyEvent&>(*event));
-        break;
-    case QEvent::KeyRelease:
-        Release(static_cast<const QKeyEvent&>(*event));
-        break;
-    case QEvent::WindowDeactivate:
-    case QEvent::ApplicationDeactivate:
-    case QEvent::ApplicationStateChange:
-        // Releases that go to another program never reach us, so whatever
-        // is held when the main window loses the keyboard is let go.
-        if (!MainWindowActive()) {
-            held_.Clear();
-        }
-        break;
-    default:
-        break;
+        // A key bound to a menu shortcut is taken by the shortcut before any
+        // KeyPress is sent; the ShortcutOverride that precedes it still shows
+        // the key going down.
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            Press(static_cast<const QKeyEvent&>(*event));
+            break;
+        case QEvent::KeyRelease:
+            Release(static_cast<const QKeyEvent&>(*event));
+            break;
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationDeactivate:
+        case QEvent::ApplicationStateChange:
+            // Releases that go to another program never reach us, so whatever
+            // is held when the main window loses the keyboard is let go.
+            if (!MainWindowActive()) {
+                held_.Clear();
+            }
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -21,8 +21,7 @@ struct Joystick::Device {
     SDL_Joystick* const handle;
 };
 
-Joystick::Joystick()
-{
+Joystick::Joystick() {
     // SDL would otherwise take over SIGINT and SIGTERM and Ctrl+C would stop
     // working; this must be in place before the subsystem starts.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
@@ -35,16 +34,14 @@ Joystick::Joystick()
     }
 }
 
-Joystick::~Joystick()
-{
+Joystick::~Joystick() {
     device_.reset();
     if (started_) {
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
 }
 
-InputStates Joystick::Sample()
-{
+InputStates Joystick::Sample() {
     if (!started_) {
         return {};
     }

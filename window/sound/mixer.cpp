@@ -15,8 +15,7 @@ static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 
 }  // namespace
 
-Mixer::Mixer(std::vector<SampleBuffer> cues)
-    : cues_(std::move(cues)), pending_(cues_.size()), sum_(kChunk) {
+Mixer::Mixer(std::vector<SampleBuffer> cues) : cues_(std::move(cues)), pending_(cues_.size()), sum_(kChunk) {
     voices_.reserve(kReservedVoices);
 }
 

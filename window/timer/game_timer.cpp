@@ -19,59 +19,57 @@ constexpr std::chrono::milliseconds kLongestSleep = kWakeLead + std::chrono::mil
 
 // Clears the in-tick flag also when the handler throws.
 class TickScope {
- public:
-  explicit TickScope(bool& inTick) : inTick_(inTick) { inTick_ = true; }
-  ~TickScope() { inTick_ = false; }
-  TickScope(const TickScope&) = delete;
-  TickScope& operator=(const TickScope&) = delete;
+public:
+    explicit TickScope(bool& inTick) : inTick_(inTick) { inTick_ = true; }
+    ~TickScope() { inTick_ = false; }
+    TickScope(const TickScope&) = delete;
+    TickScope& operator=(const TickScope&) = delete;
 
- private:
-  bool& inTick_;
+private:
+    bool& inTick_;
 };
 
 }  // namespace
 
 GameTimer::GameTimer(Handler onTimer, Clock clock, QObject* parent)
     : QObject(parent), onTimer_(std::move(onTimer)), clock_(std::move(clock)) {
-  wake_.setSingleShot(true);
-  wake_.setTimerType(Qt::PreciseTimer);
-  connect(&wake_, &QTimer::timeout, this, [this] { Wake(); });
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    connect(&wake_, &QTimer::timeout, this, [this] { Wake(); });
 
-  // Without a GUI application (plain QCoreApplication) the program counts as
-  // active. Our own windows and message boxes keep the state Active.
-  if (const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    applicationActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    connect(app, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-              SetApplicationActive(state == Qt::ApplicationActive);
-            });
-  }
+    // Without a GUI application (plain QCoreApplication) the program counts as
+    // active. Our own windows and message boxes keep the state Active.
+    if (const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        applicationActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
+    }
 
-  reference_ = clock_.now();
-  Rearm();
+    reference_ = clock_.now();
+    Rearm();
 }
 
 bool GameTimer::Enabled() const { return enabled_; }
 
 void GameTimer::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  if (enabled_) reference_ = clock_.now();
-  Rearm();
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (enabled_) reference_ = clock_.now();
+    Rearm();
 }
 
 int GameTimer::Interval() const { return interval_; }
 
 void GameTimer::SetInterval(int ms) {
-  interval_ = std::max(ms, 0);
-  Rearm();
+    interval_ = std::max(ms, 0);
+    Rearm();
 }
 
 bool GameTimer::ActiveOnly() const { return activeOnly_; }
 
 void GameTimer::SetActiveOnly(bool activeOnly) {
-  activeOnly_ = activeOnly;
-  Rearm();
+    activeOnly_ = activeOnly;
+    Rearm();
 }
 
 void GameTimer::SetOnTimer(Handler onTimer) { onTimer_ = std::move(onTimer); }
@@ -79,58 +77,54 @@ void GameTimer::SetOnTimer(Handler onTimer) { onTimer_ = std::move(onTimer); }
 bool GameTimer::ApplicationActive() const { return applicationActive_; }
 
 void GameTimer::SetApplicationActive(bool active) {
-  if (active == applicationActive_) return;
-  applicationActive_ = active;
-  if (applicationActive_) reference_ = clock_.now();
-  Rearm();
+    if (active == applicationActive_) return;
+    applicationActive_ = active;
+    if (applicationActive_) reference_ = clock_.now();
+    Rearm();
 }
 
 bool GameTimer::Poll() {
-  if (!Running() || inTick_) return false;
-  const TimerTimePoint now = clock_.now();
-  if (now - reference_ < IntervalDuration()) return false;
+    if (!Running() || inTick_) return false;
+    const TimerTimePoint now = clock_.now();
+    if (now - reference_ < IntervalDuration()) return false;
 
-  reference_ = now;
-  wake_.stop();
-  {
-    const TickScope scope(inTick_);
-    if (onTimer_) onTimer_();
-  }
-  Rearm();
-  return true;
+    reference_ = now;
+    wake_.stop();
+    {
+        const TickScope scope(inTick_);
+        if (onTimer_) onTimer_();
+    }
+    Rearm();
+    return true;
 }
 
-bool GameTimer::Running() const {
-  return enabled_ && (applicationActive_ || !activeOnly_);
-}
+bool GameTimer::Running() const { return enabled_ && (applicationActive_ || !activeOnly_); }
 
-std::chrono::nanoseconds GameTimer::IntervalDuration() const {
-  return std::chrono::milliseconds{interval_};
-}
+std::chrono::nanoseconds GameTimer::IntervalDuration() const { return std::chrono::milliseconds{interval_}; }
 
 void GameTimer::Wake() {
-  if (!Running() || inTick_) return;
-  const TimerTimePoint due = reference_ + IntervalDuration();
-  const TimerTimePoint now = clock_.now();
-  if (now < due) {
-    if (due - now > kLongestSleep) {
-      Rearm();
-      return;
+    if (!Running() || inTick_) return;
+    const TimerTimePoint due = reference_ + IntervalDuration();
+    const TimerTimePoint now = clock_.now();
+    if (now < due) {
+        if (due - now > kLongestSleep) {
+            Rearm();
+            return;
+        }
+        clock_.sleepUntil(due);
     }
-    clock_.sleepUntil(due);
-  }
-  if (!Poll()) Rearm();
+    if (!Poll()) Rearm();
 }
 
 void GameTimer::Rearm() {
-  // While a tick runs the Qt timer stays off; the end of the tick re-arms it.
-  if (!Running() || inTick_) {
-    wake_.stop();
-    return;
-  }
-  const auto remaining = reference_ + IntervalDuration() - clock_.now();
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kWakeLead);
-  wake_.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
+    // While a tick runs the Qt timer stays off; the end of the tick re-arms it.
+    if (!Running() || inTick_) {
+        wake_.stop();
+        return;
+    }
+    const auto remaining = reference_ + IntervalDuration() - clock_.now();
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kWakeLead);
+    wake_.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
 }
 
 }  // namespace kubrano

@@ -26,50 +26,49 @@ namespace kubrano {
 // due time and the rest is slept on the clock, so a tick starts within a
 // fraction of a millisecond of its due time without busy waiting.
 class GameTimer : public QObject {
- public:
-  using Clock = TimerClock;
-  using Handler = std::function<void()>;
+public:
+    using Clock = TimerClock;
+    using Handler = std::function<void()>;
 
-  // Stored values: Interval 75 ms, Enabled, ActiveOnly; the first interval
-  // starts now.
-  explicit GameTimer(Handler onTimer, Clock clock = SteadyTimerClock(),
-                     QObject* parent = nullptr);
+    // Stored values: Interval 75 ms, Enabled, ActiveOnly; the first interval
+    // starts now.
+    explicit GameTimer(Handler onTimer, Clock clock = SteadyTimerClock(), QObject* parent = nullptr);
 
-  bool Enabled() const;
-  void SetEnabled(bool enabled);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
 
-  int Interval() const;
-  void SetInterval(int ms);  // negative counts as 0: a tick on every poll
+    int Interval() const;
+    void SetInterval(int ms);  // negative counts as 0: a tick on every poll
 
-  bool ActiveOnly() const;
-  void SetActiveOnly(bool activeOnly);
+    bool ActiveOnly() const;
+    void SetActiveOnly(bool activeOnly);
 
-  void SetOnTimer(Handler onTimer);
+    void SetOnTimer(Handler onTimer);
 
-  // Whether this program is the active application. Follows
-  // QGuiApplication::applicationStateChanged; callable directly in tests.
-  bool ApplicationActive() const;
-  void SetApplicationActive(bool active);
+    // Whether this program is the active application. Follows
+    // QGuiApplication::applicationStateChanged; callable directly in tests.
+    bool ApplicationActive() const;
+    void SetApplicationActive(bool active);
 
-  // Dispatches a tick if one is due now; returns whether it did. The Qt timer
-  // ends up here; tests call it after moving their clock.
-  bool Poll();
+    // Dispatches a tick if one is due now; returns whether it did. The Qt timer
+    // ends up here; tests call it after moving their clock.
+    bool Poll();
 
- private:
-  bool Running() const;
-  std::chrono::nanoseconds IntervalDuration() const;
-  void Wake();
-  void Rearm();
+private:
+    bool Running() const;
+    std::chrono::nanoseconds IntervalDuration() const;
+    void Wake();
+    void Rearm();
 
-  Handler onTimer_;
-  Clock clock_;
-  QTimer wake_;
-  int interval_ = 75;
-  bool enabled_ = true;
-  bool activeOnly_ = true;
-  bool applicationActive_ = true;
-  bool inTick_ = false;
-  TimerTimePoint reference_;
+    Handler onTimer_;
+    Clock clock_;
+    QTimer wake_;
+    int interval_ = 75;
+    bool enabled_ = true;
+    bool activeOnly_ = true;
+    bool applicationActive_ = true;
+    bool inTick_ = false;
+    TimerTimePoint reference_;
 };
 
 }  // namespace kubrano

@@ -20,41 +20,41 @@ using std::chrono::steady_clock;
 // follows the recent wake-up delays: it settles near their 80th percentile,
 // which keeps the spinning short while most sleeps still end in time.
 class PreciseSleep {
- public:
-  void operator()(TimerTimePoint until) {
-    const TimerTimePoint wakeAt = until - margin_;
-    if (steady_clock::now() < wakeAt) {
-      std::this_thread::sleep_until(wakeAt);
-      Learn(steady_clock::now() - wakeAt);
+public:
+    void operator()(TimerTimePoint until) {
+        const TimerTimePoint wakeAt = until - margin_;
+        if (steady_clock::now() < wakeAt) {
+            std::this_thread::sleep_until(wakeAt);
+            Learn(steady_clock::now() - wakeAt);
+        }
+        while (steady_clock::now() < until) {
+        }
     }
-    while (steady_clock::now() < until) {
+
+private:
+    static constexpr microseconds kStep{5};
+    static constexpr microseconds kSmallest{10};
+    // Longer delays are the thread losing the CPU, not slow wake-ups; spinning
+    // would not help against them.
+    static constexpr microseconds kLargest{250};
+
+    void Learn(steady_clock::duration delay) {
+        if (delay > kLargest) return;
+        margin_ += delay > margin_ ? 4 * kStep : -kStep;
+        margin_ = std::clamp(margin_, kSmallest, kLargest);
     }
-  }
 
- private:
-  static constexpr microseconds kStep{5};
-  static constexpr microseconds kSmallest{10};
-  // Longer delays are the thread losing the CPU, not slow wake-ups; spinning
-  // would not help against them.
-  static constexpr microseconds kLargest{250};
-
-  void Learn(steady_clock::duration delay) {
-    if (delay > kLargest) return;
-    margin_ += delay > margin_ ? 4 * kStep : -kStep;
-    margin_ = std::clamp(margin_, kSmallest, kLargest);
-  }
-
-  microseconds margin_{100};
+    microseconds margin_{100};
 };
 
 }  // namespace
 
 TimerClock SteadyTimerClock() {
 #ifdef __linux__
-  // The default slack of 50 us would eat most of the tick's precision budget.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    // The default slack of 50 us would eat most of the tick's precision budget.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
-  return TimerClock{[] { return steady_clock::now(); }, PreciseSleep{}};
+    return TimerClock{[] { return steady_clock::now(); }, PreciseSleep{}};
 }
 
 }  // namespace kubrano

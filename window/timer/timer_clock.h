@@ -10,8 +10,8 @@ using TimerTimePoint = std::chrono::steady_clock::time_point;
 // The time source of the game timer: reading the clock and waiting for a
 // moment on it. Tests put a hand-driven clock in here.
 struct TimerClock {
-  std::function<TimerTimePoint()> now;
-  std::function<void(TimerTimePoint)> sleepUntil;
+    std::function<TimerTimePoint()> now;
+    std::function<void(TimerTimePoint)> sleepUntil;
 };
 
 // The monotonic system clock. Its sleeps end within a few microseconds of
