@@ -40,6 +40,9 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
     setWindowTitle(texts::WindowCaption);
     BuildContents();
     BuildMenu();
+    // The cues are not heard while another application is in front.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { DXSound1.SetMuted(state != Qt::ApplicationActive); });
     FormCreate();
     if (seams.pieces) pieces_ = std::move(*seams.pieces);
 }

@@ -99,6 +99,18 @@ TEST(SoundMixer, PlaybackEndsAfterItsLastSample) {
     EXPECT_EQ(MixFor(mixer, 600), SampleBuffer(600, 0));
 }
 
+TEST(SoundMixer, MutedPlaybacksRunOnInSilence) {
+    const SampleBuffer cue = Ramp(1000);
+    Mixer mixer({cue});
+    mixer.Start(0);
+    mixer.SetMuted(true);
+    EXPECT_EQ(MixFor(mixer, 600), SampleBuffer(600, 0));
+    mixer.SetMuted(false);
+    // Unmuted, the playback goes on where it stands, not from the start.
+    EXPECT_EQ(MixFor(mixer, 400), SampleBuffer(cue.begin() + 600, cue.end()));
+    EXPECT_EQ(mixer.ActiveVoices(), 0u);
+}
+
 TEST(SoundMixer, IgnoresUnknownAndEmptyCues) {
     Mixer mixer({Ramp(10), SampleBuffer{}});
     for (const int index : {-1, 1, 2, 1000}) {

@@ -116,6 +116,7 @@ TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
     struct Case {
         const char* name;
         bool newGameFirst;
+        bool gameOverFirst;  // the landing check stopped the timer
         std::function<void()> command;
         QString text;
         Qt::Key closeWith;
@@ -125,18 +126,21 @@ TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
         "links drehen: Pfeiltaste unten oder O\nrechts drehen: Pfeiltaste oben oder P\n"
         "fallen lassen: Space oder K\nPause: F5";
     const Case cases[] = {
-        {"pause before the first game", false, [&] { QTest::keyClick(&window, Qt::Key_F5); },
+        {"pause before the first game", false, false, [&] { QTest::keyClick(&window, Qt::Key_F5); },
          "Weiterspielen?", Qt::Key_Return},
-        {"pause in a game", true, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?",
+        {"pause in a game", true, false, [&] { QTest::keyClick(&window, Qt::Key_F5); }, "Weiterspielen?",
          Qt::Key_Escape},
-        {"help in a game", true, [&] { QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier); }, help,
-         Qt::Key_Return},
+        {"pause after the game ended", true, true, [&] { QTest::keyClick(&window, Qt::Key_F5); },
+         "Weiterspielen?", Qt::Key_Return},
+        {"help in a game", true, false, [&] { QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier); },
+         help, Qt::Key_Return},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         if (c.newGameFirst) window.MMNewClick();
+        if (c.gameOverFirst) window.Timer().SetEnabled(false);
         const BoxSeen seen = Answer(c.command, c.closeWith);
         EXPECT_EQ(seen.caption, "kubrano.exe");
         EXPECT_EQ(seen.text, c.text);

@@ -86,6 +86,10 @@ void CuePlayer::PlayCue(int index) {
     }
 }
 
+void CuePlayer::SetMuted(bool muted) {
+    if (device_) device_->mixer->SetMuted(muted);
+}
+
 bool CuePlayer::DeviceOpen() const { return device_ != nullptr; }
 
 }  // namespace kubrano

@@ -20,6 +20,9 @@ public:
     // cue that could not be loaded.
     void PlayCue(int index);
 
+    // Silences the output while another application is in front; playbacks run on unheard.
+    void SetMuted(bool muted);
+
     bool DeviceOpen() const;
 
 private:

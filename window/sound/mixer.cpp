@@ -36,6 +36,8 @@ void Mixer::Mix(std::span<std::int16_t> out) {
     std::erase_if(voices_, [this](const Voice& v) { return v.position >= cues_[v.cue].size(); });
 }
 
+void Mixer::SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+
 std::size_t Mixer::ActiveVoices() const { return voices_.size(); }
 
 void Mixer::TakeStarts() {
@@ -58,6 +60,7 @@ void Mixer::MixChunk(std::span<std::int16_t> out) {
         }
         voice.position += length;
     }
+    if (muted_.load(std::memory_order_relaxed)) std::fill_n(sum_.begin(), out.size(), 0);
     constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
     constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
     for (std::size_t i = 0; i < out.size(); ++i) {

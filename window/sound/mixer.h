@@ -28,6 +28,10 @@ public:
     // moves them on; playbacks that reach their end are dropped.
     void Mix(std::span<std::int16_t> out);
 
+    // While muted, playbacks go on in silence: a cue is not held back to
+    // sound later. Callable from any thread.
+    void SetMuted(bool muted);
+
     // Playbacks still sounding (starts taken by the last Mix included).
     std::size_t ActiveVoices() const;
 
@@ -45,7 +49,8 @@ private:
     const std::vector<SampleBuffer> cues_;
     std::vector<std::atomic<std::uint32_t>> pending_;  // starts asked for, per cue
     std::vector<Voice> voices_;
-    std::vector<std::int64_t> sum_;  // wide enough that no number of voices wraps
+    std::vector<std::int64_t> sum_;
+    std::atomic<bool> muted_{false};  // wide enough that no number of voices wraps
 };
 
 }  // namespace kubrano
