@@ -16,6 +16,18 @@
 
 namespace kubrano {
 
+namespace {
+
+// Plain decimal, left-aligned at the label's place; an unchanged number costs nothing.
+void ShowNumber(QLabel& label, int value) {
+    const QString text = QString::number(value);
+    if (label.text() == text) return;
+    label.setText(text);
+    label.adjustSize();
+}
+
+}  // namespace
+
 QString DisplayText(const char* stored) {
     return QString::fromUtf8(stored).replace(QChar('\r'), QChar('\n'));
 }
@@ -158,10 +170,8 @@ void TFAnwendung::DXMainTimerTimer() {
             return DXEingabe.States();
         },
         [this](int lines, int score) {
-            lLines.setText(QString::number(lines));
-            lLines.adjustSize();
-            lScore.setText(QString::number(score));
-            lScore.adjustSize();
+            ShowNumber(lLines, lines);
+            ShowNumber(lScore, score);
         },
     };
     kubrano::DXMainTimerTimer(parts);
