@@ -152,7 +152,7 @@ TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
     EXPECT_EQ(help.count('\n') + 1, 8);
 }
 
-TEST_F(MainWindow, HelpTextIsStoredWithCarriageReturnsAndShownAsEightLines) {
+TEST_F(MainWindow, DisplayTextKeepsEveryLineEmptyOnesIncluded) {
     EXPECT_EQ(DisplayText("a\r\rb").split('\n').size(), 3);
 }
 
