@@ -44,7 +44,19 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
       DXDraw1(QStringLiteral("Board surface"), &content_),
       DXDVorschau(QStringLiteral("Preview surface"), &content_),
       drawing_(DXDraw1, DXDVorschau),
-      DXEingabe(*this, [this] { return joystick_.Sample(); }) {
+      DXEingabe(*this, [this] { return joystick_.Sample(); }),
+      tick_{state_,
+            *this,
+            pieces_,
+            DXMainTimer,
+            [this] {
+                DXEingabe.Update();
+                return DXEingabe.States();
+            },
+            [this](int lines, int score) {
+                ShowNumber(lLines, lines);
+                ShowNumber(lScore, score);
+            }} {
     if (seams.vblank) {
         DXDraw1.SetVBlankWaiter(seams.vblank);
         DXDVorschau.SetVBlankWaiter(seams.vblank);
@@ -66,16 +78,21 @@ void TFAnwendung::SetSplash(QWidget* splash) { splash_ = splash; }
 void TFAnwendung::BuildContents() {
     setCentralWidget(&content_);
     ApplyDesktopBackground(content_);
-    Label1.setFont(CaptionFont());
-    Label2.setFont(CaptionFont());
-    lScore.setFont(NumberFont());
-    lLines.setFont(NumberFont());
-    for (QLabel* label : {&Label1, &lScore, &Label2, &lLines}) label->setAutoFillBackground(false);
-    Label1.move(144, 24);
-    lScore.move(144, 40);
-    Label2.move(144, 72);
-    lLines.move(144, 88);
-    for (QLabel* label : {&Label1, &lScore, &Label2, &lLines}) label->adjustSize();
+    const struct {
+        QLabel& label;
+        QFont font;
+        QPoint place;
+    } labels[] = {
+        {Label1, CaptionFont(), {144, 24}},
+        {lScore, NumberFont(), {144, 40}},
+        {Label2, CaptionFont(), {144, 72}},
+        {lLines, NumberFont(), {144, 88}},
+    };
+    for (const auto& [label, font, place] : labels) {
+        label.setFont(font);
+        label.move(place);
+        label.adjustSize();  // labels size themselves to their text
+    }
     DXDraw1.setGeometry(8, 8, 128, 320);
     DXDVorschau.setGeometry(144, 120, 64, 64);
     resize(MainWindowClientSize());
@@ -153,28 +170,13 @@ void TFAnwendung::ShowMessage(const QString& text) {
                     this);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    box.exec();  // application modal
 }
 
 void TFAnwendung::DXMainTimerTimer() {
     // A pulled-down menu holds the game still until it closes.
     if (QApplication::activePopupWidget()) return;
-    TickParts parts{
-        state_,
-        *this,
-        pieces_,
-        DXMainTimer,
-        [this] {
-            DXEingabe.Update();
-            return DXEingabe.States();
-        },
-        [this](int lines, int score) {
-            ShowNumber(lLines, lines);
-            ShowNumber(lScore, score);
-        },
-    };
-    kubrano::DXMainTimerTimer(parts);
+    kubrano::DXMainTimerTimer(tick_);
 }
 
 void TFAnwendung::ZeichneFeld() { drawing_.ZeichneFeld(state_); }

@@ -13,6 +13,7 @@
 #include "rules/services.h"
 #include "window/draw/draw_surface.h"
 #include "window/draw/field_drawing.h"
+#include "window/game_tick.h"
 #include "window/input/input_sampler.h"
 #include "window/joystick/joystick.h"
 #include "window/sound/cue_player.h"
@@ -93,6 +94,7 @@ private:
     DrawSurface DXDVorschau;
     FieldDrawing drawing_;  // the three drawing services with the picture list DXImageList1
     InputSampler DXEingabe;
+    TickParts tick_;  // what every tick works on: all of the above
 
     QMenu* MMDatei = nullptr;
     QAction* MMNew = nullptr;

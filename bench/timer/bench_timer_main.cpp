@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/process_cpu.h"
 #include "bench/timer/tick_stats.h"
 #include "window/timer/game_timer.h"
 

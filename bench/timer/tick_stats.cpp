@@ -1,7 +1,5 @@
 #include "bench/timer/tick_stats.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -13,10 +11,6 @@ double Percentile(const std::vector<std::chrono::nanoseconds>& sorted, double fr
     if (sorted.empty()) return 0;
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
     return static_cast<double>(sorted[index].count()) / 1000.0;
-}
-
-std::chrono::nanoseconds FromTimeval(const timeval& value) {
-    return std::chrono::seconds{value.tv_sec} + std::chrono::microseconds{value.tv_usec};
 }
 
 }  // namespace
@@ -43,12 +37,6 @@ TickReport Summarise(std::string mode, int intervalMs, std::vector<std::chrono::
         lateness.empty() ? 0 : 100.0 * static_cast<double>(onTime) / static_cast<double>(lateness.size());
     report.cpuPercent = cpuPercent;
     return report;
-}
-
-std::chrono::nanoseconds ProcessCpuTime() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return FromTimeval(usage.ru_utime) + FromTimeval(usage.ru_stime);
 }
 
 std::string FormatHeader() {

@@ -27,9 +27,6 @@ std::chrono::nanoseconds Lateness(std::chrono::steady_clock::time_point start,
 TickReport Summarise(std::string mode, int intervalMs, std::vector<std::chrono::nanoseconds> lateness,
                      double cpuPercent);
 
-// Process CPU time (user + system, all threads) since some fixed point.
-std::chrono::nanoseconds ProcessCpuTime();
-
 std::string FormatHeader();
 std::string Format(const TickReport& report);
 

@@ -2,8 +2,6 @@
 // at the first interval of a game (60 ms) and at the shortest (12 ms).
 // Runs on whatever display is set; offscreen when there is none.
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 
@@ -11,16 +9,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "bench/process_cpu.h"
 #include "window/main_window.h"
 
 namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Plays with no input for `seconds`, starting over whenever the game ends.
 double CpuPercent(kubrano::TFAnwendung& window, int interval, int seconds) {
@@ -35,14 +27,15 @@ double CpuPercent(kubrano::TFAnwendung& window, int interval, int seconds) {
     });
     keepGoing.start(200);
 
-    const double cpuBefore = CpuSeconds();
+    const auto cpuBefore = kubrano::ProcessCpuTime();
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(seconds * 1000, [] { QApplication::exit(0); });
     QApplication::exec();
     keepGoing.stop();
     window.Timer().SetEnabled(false);
-    return 100.0 * (CpuSeconds() - cpuBefore) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
+    const auto cpu = kubrano::ProcessCpuTime() - cpuBefore;
+    return 100.0 * static_cast<double>(cpu.count()) / static_cast<double>(wall.nsecsElapsed());
 }
 
 }  // namespace

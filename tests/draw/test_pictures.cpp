@@ -106,22 +106,22 @@ std::optional<QString> FirstDifference(const QImage& actual, const QImage& expec
     return std::nullopt;
 }
 
-QImage ExpectedBoard(const GameState& state) {
+namespace {
+
+// Rows 1 and below of `cells`, each cell drawn from the test pictures.
+template <typename Cells>
+QImage ExpectedCells(const Cells& cells) {
     const auto set = TestPictureSet();
-    QImage image(128, 320, QImage::Format_RGB32);
-    for (int py = 0; py < 320; ++py)
-        for (int px = 0; px < 128; ++px)
-            image.setPixel(px, py, PictureColour(set, state.Feld(px / 16 + 1, py / 16 + 1), px, py));
+    QImage image(Cells::Width * 16, Cells::MaxY * 16, QImage::Format_RGB32);
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px)
+            image.setPixel(px, py, PictureColour(set, cells(px / 16 + 1, py / 16 + 1), px, py));
     return image;
 }
 
-QImage ExpectedPreview(const GameState& state) {
-    const auto set = TestPictureSet();
-    QImage image(64, 64, QImage::Format_RGB32);
-    for (int py = 0; py < 64; ++py)
-        for (int px = 0; px < 64; ++px)
-            image.setPixel(px, py, PictureColour(set, state.Vorschau(px / 16 + 1, py / 16 + 1), px, py));
-    return image;
-}
+}  // namespace
+
+QImage ExpectedBoard(const GameState& state) { return ExpectedCells(state.Feld); }
+QImage ExpectedPreview(const GameState& state) { return ExpectedCells(state.Vorschau); }
 
 }  // namespace kubrano::test

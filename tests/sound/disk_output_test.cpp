@@ -15,6 +15,8 @@
 #include "assets/sounds/cues.h"
 #include "window/sound/cue_loader.h"
 
+#include "subsystems.h"
+
 namespace kubrano {
 namespace {
 
@@ -86,14 +88,7 @@ TEST_F(SoundDiskOutput, CueAppearsSampleExactAndEnds) {
 }
 
 TEST_F(SoundDiskOutput, LeavesOtherSubsystemsRunning) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    {
-        CuePlayer player;
-        EXPECT_TRUE(player.DeviceOpen());
-    }
-    EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    test::ExpectPlayerLeavesOtherSubsystemsRunning(true);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "subsystems.h"
+
 namespace kubrano {
 namespace {
 
@@ -27,16 +29,7 @@ TEST(SoundNoDevice, RunsSilentlyAndSaysNothing) {
     EXPECT_EQ(err, "");
 }
 
-TEST(SoundNoDevice, LeavesOtherSubsystemsRunning) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    {
-        const CuePlayer player;
-        EXPECT_FALSE(player.DeviceOpen());
-    }
-    EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-}
+TEST(SoundNoDevice, LeavesOtherSubsystemsRunning) { test::ExpectPlayerLeavesOtherSubsystemsRunning(false); }
 
 }  // namespace
 }  // namespace kubrano

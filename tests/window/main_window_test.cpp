@@ -18,6 +18,9 @@ namespace {
 
 class MainWindow : public ::testing::Test {
 protected:
+    // Title and icon as the program sets them.
+    static void SetUpTestSuite() { SetUpApplication(); }
+
     MainWindow() : window(Seams()) {
         window.SetSplash(&splash);
         window.show();

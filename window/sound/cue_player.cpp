@@ -49,8 +49,9 @@ struct CuePlayer::Device {
 };
 
 CuePlayer::CuePlayer() {
-    // SDL would otherwise take over SIGINT and SIGTERM from the program.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL would otherwise take over SIGINT and SIGTERM from the program; with
+    // override priority, so that no environment variable can bring that back.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kubrano");
     QuietAlsaDiagnostics();  // a missing sound card is not worth a word
     // Only audio: the joystick subsystem is someone else's and must not fail with ours.

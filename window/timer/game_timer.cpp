@@ -51,12 +51,7 @@ GameTimer::GameTimer(Handler onTimer, Clock clock, QObject* parent)
 
 bool GameTimer::Enabled() const { return enabled_; }
 
-void GameTimer::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    if (enabled_) reference_ = clock_.now();
-    Rearm();
-}
+void GameTimer::SetEnabled(bool enabled) { Switch(enabled_, enabled); }
 
 int GameTimer::Interval() const { return interval_; }
 
@@ -76,10 +71,12 @@ void GameTimer::SetOnTimer(Handler onTimer) { onTimer_ = std::move(onTimer); }
 
 bool GameTimer::ApplicationActive() const { return applicationActive_; }
 
-void GameTimer::SetApplicationActive(bool active) {
-    if (active == applicationActive_) return;
-    applicationActive_ = active;
-    if (applicationActive_) reference_ = clock_.now();
+void GameTimer::SetApplicationActive(bool active) { Switch(applicationActive_, active); }
+
+void GameTimer::Switch(bool& flag, bool on) {
+    if (flag == on) return;
+    flag = on;
+    if (on) reference_ = clock_.now();  // switched on: a fresh interval
     Rearm();
 }
 

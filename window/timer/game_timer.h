@@ -55,6 +55,8 @@ public:
     bool Poll();
 
 private:
+    // Enabled and application activity both start a fresh interval when they come on.
+    void Switch(bool& flag, bool on);
     bool Running() const;
     std::chrono::nanoseconds IntervalDuration() const;
     void Wake();
