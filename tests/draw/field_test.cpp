@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_pictures.h"
+#include "tests/draw/test_pictures.h"
 #include "window/draw/built_in_pictures.h"
 #include "window/draw/field_drawing.h"
 

@@ -1,4 +1,4 @@
-#include "test_pictures.h"
+#include "tests/draw/test_pictures.h"
 
 #include <stdexcept>
 #include <string>

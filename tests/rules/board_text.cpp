@@ -1,4 +1,4 @@
-#include "board_text.h"
+#include "tests/rules/board_text.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "rules/pieces.h"
+#include "tests/rules/board_text.h"
+#include "tests/rules/fake_window.h"
 
 namespace kubrano {
 namespace {
