@@ -54,11 +54,7 @@ TEST_F(DrawSetup, PictureListThatFailsToLoadFailsTheBoardOnceAndForAll) {
 
     // The game runs on without pictures.
     const QImage previewBefore = preview.BackBuffer();
-    drawing.ZeichneFeld(
-        test::BoardFromText("o......# ........"
-                            "........ ........ ........ ........ ........ ........ ........ ........"
-                            "........ ........ ........ ........ ........ ........ ........ ........"
-                            "........ ........"));
+    drawing.ZeichneFeld(test::BoardFromText("1 o......#"));
     drawing.DrawGameOver();
     drawing.ClearBoardSurface();
     EXPECT_EQ(presents, 0);
