@@ -105,6 +105,7 @@ void TFAnwendung::BuildMenu() {
 void TFAnwendung::FormCreate() {
     DXMainTimer.SetEnabled(false);
     state_.Ticks = 3;
+    // The piece source was seeded from the clock when it was made, once.
 }
 
 void TFAnwendung::MMNewClick() {

@@ -1,5 +1,5 @@
 // Starting a cue must cost next to nothing on the window thread; mixing must fit
-// easily in one device buffer (512 frames, about 11 ms at 48 Hz).
+// easily in one device buffer (512 frames, about 11 ms at 48 kHz).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Runs with SDL's disk driver (environment set by CTest): the device's mixed
-// output lands in SDL_DISKAUDIOFILE at 48 Hz stereo, faster than real time.
+// output lands in SDL_DISKAUDIOFILE at 48 kHz stereo, faster than real time.
 #include "window/sound/cue_player.h"
 
 #include <SDL.h>

@@ -18,7 +18,7 @@ static_assert(CueSteineWeg == SteineWegWave && CueOhoh == OhohWave && CueStart =
 
 constexpr int PreferredRate = 48000;
 constexpr int Channels = 2;
-// About 11 ms at 48 Hz: a cue starts within one buffer of PlayCue.
+// About 11 ms at 48 kHz: a cue starts within one buffer of PlayCue.
 constexpr Uint16 BufferFrames = 512;
 
 std::vector<SampleBuffer> LoadCues(OutputFormat format) {
