@@ -1,4 +1,4 @@
-#include "clearing.h"
+#include "rules/clearing.h"
 
 namespace kubrano {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Crossing out, removing and scoring full rows.
 
-#include "game_state.h"
-#include "services.h"
+#include "rules/game_state.h"
+#include "rules/services.h"
 
 namespace kubrano {
 

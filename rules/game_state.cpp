@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "rules/game_state.h"
 
 namespace kubrano {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "grid.h"
+#include "rules/grid.h"
 
 namespace kubrano {
 
@@ -14,7 +14,6 @@ enum CellState : std::int32_t { Leer = 0, Block = 1, Gesetzt = 2, Gekreuzt = 3 }
 using Board = Grid<1, 8, -4, 20>;
 using Preview = Grid<1, 4, 1, 4>;
 
-inline constexpr int FirstHiddenRow = Board::MinY;
 inline constexpr int FirstVisibleRow = 1;
 inline constexpr int BottomRow = Board::MaxY;
 inline constexpr int Columns = Board::MaxX;

@@ -1,7 +1,7 @@
-#include "landing.h"
+#include "rules/landing.h"
 
-#include "clearing.h"
-#include "pieces.h"
+#include "rules/clearing.h"
+#include "rules/pieces.h"
 
 namespace kubrano {
 namespace {
@@ -38,10 +38,7 @@ void BlockRunter(GameState& state) {
     for (int y = Board::MaxY; y >= Board::MinY; --y) {
         for (int x = Board::MaxX; x >= Board::MinX; --x) {
             if (state.Feld(x, y) != Block) continue;
-            if (y == BottomRow) {
-                ++state.DrehY;
-                return;
-            }
+            if (y == BottomRow) return;  // a cell on the floor holds the whole step
             if (state.Feld(x, y + 1) == Gesetzt) continue;
             state.Feld(x, y + 1) = Block;
             state.Feld(x, y) = Leer;

@@ -1,9 +1,9 @@
 #pragma once
 // Gravity, landing, game over and the drop.
 
-#include "game_state.h"
-#include "piece_source.h"
-#include "services.h"
+#include "rules/game_state.h"
+#include "rules/piece_source.h"
+#include "rules/services.h"
 
 namespace kubrano {
 

@@ -1,4 +1,4 @@
-#include "piece_source.h"
+#include "rules/piece_source.h"
 
 #include <chrono>
 

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "game_state.h"
-#include "piece_source.h"
+#include "rules/game_state.h"
+#include "rules/piece_source.h"
 
 namespace kubrano {
 

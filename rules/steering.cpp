@@ -1,8 +1,8 @@
-#include "steering.h"
+#include "rules/steering.h"
 
 #include <array>
 
-#include "pieces.h"
+#include "rules/pieces.h"
 
 namespace kubrano {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Sideways moves and quarter turns of the falling cells.
 
-#include "game_state.h"
+#include "rules/game_state.h"
 
 namespace kubrano {
 

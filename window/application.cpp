@@ -1,4 +1,4 @@
-#include "application.h"
+#include "window/application.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,7 +12,7 @@ namespace kubrano {
 void SetUpApplication() {
     // The name, not the display name: Qt appends a display name to every window title.
     QApplication::setApplicationName(QString::fromUtf8(texts::ApplicationTitle));
-    QApplication::setWindowIcon(QIcon(QString::fromUtf8(kIconPath)));
+    QApplication::setWindowIcon(QIcon(QString::fromUtf8(IconPath)));
 }
 
 bool InstallQtGermanStrings(QTranslator& translator) {

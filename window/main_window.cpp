@@ -1,6 +1,4 @@
-#include "main_window.h"
-
-#include <thread>
+#include "window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,33 +8,22 @@
 #include <QMessageBox>
 
 #include "rules/pieces.h"
-#include "window/game_tick.h"
+#include "window/game/game_tick.h"
+#include "window/game/speeds.h"
+#include "window/sound/cue_player.h"
 #include "window/texts.h"
 #include "window/window_look.h"
 
 namespace kubrano {
-
-namespace {
-
-// Plain decimal, left-aligned at the label's place; an unchanged number costs nothing.
-void ShowNumber(QLabel& label, int value) {
-    const QString text = QString::number(value);
-    if (label.text() == text) return;
-    label.setText(text);
-    label.adjustSize();
-}
-
-}  // namespace
 
 QString DisplayText(const char* stored) {
     return QString::fromUtf8(stored).replace(QChar('\r'), QChar('\n'));
 }
 
 TFAnwendung::TFAnwendung(MainWindowSeams seams)
-    : halfSecondPause_(seams.halfSecondPause
-                           ? std::move(seams.halfSecondPause)
-                           : [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }),
-      DXMainTimer([this] { DXMainTimerTimer(); }, std::move(seams.clock)),
+    : pieces_(seams.pieces ? std::move(*seams.pieces) : PieceSource()),
+      DXSound1(seams.sound ? std::move(seams.sound) : std::make_unique<CuePlayer>()),
+      joystick_(seams.joystick ? nullptr : std::make_unique<Joystick>()),
       Label1(texts::ScoreCaption, &content_),
       lScore(texts::CounterAtStart, &content_),
       Label2(texts::LinesCaption, &content_),
@@ -44,19 +31,11 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
       DXDraw1(QStringLiteral("Board surface"), &content_),
       DXDVorschau(QStringLiteral("Preview surface"), &content_),
       drawing_(DXDraw1, DXDVorschau),
-      DXEingabe(*this, [this] { return joystick_.Sample(); }),
-      tick_{state_,
-            *this,
-            pieces_,
-            DXMainTimer,
-            [this] {
-                DXEingabe.Update();
-                return DXEingabe.States();
-            },
-            [this](int lines, int score) {
-                ShowNumber(lLines, lines);
-                ShowNumber(lScore, score);
-            }} {
+      DXEingabe(
+          *this, seams.joystick ? std::move(seams.joystick) : [this] { return joystick_->Sample(); }),
+      DXMainTimer(TickHandler(state_, pieces_, services_, DXMainTimer, DXEingabe, lLines, lScore),
+                  StoredInterval, std::move(seams.clock)),
+      services_(state_, drawing_, *DXSound1, DXMainTimer, std::move(seams.pause)) {
     if (seams.vblank) {
         DXDraw1.SetVBlankWaiter(seams.vblank);
         DXDVorschau.SetVBlankWaiter(seams.vblank);
@@ -66,9 +45,8 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
     BuildMenu();
     // The cues are not heard while another application is in front.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { DXSound1.SetMuted(state != Qt::ApplicationActive); });
+            [this](Qt::ApplicationState state) { DXSound1->SetMuted(state != Qt::ApplicationActive); });
     FormCreate();
-    if (seams.pieces) pieces_ = std::move(*seams.pieces);
 }
 
 TFAnwendung::~TFAnwendung() = default;
@@ -127,14 +105,14 @@ void TFAnwendung::BuildMenu() {
 void TFAnwendung::FormCreate() {
     DXMainTimer.SetEnabled(false);
     state_.Ticks = 3;
-    pieces_ = PieceSource();  // seeded from the clock
+    // The piece source was seeded from the clock when it was made, once.
 }
 
 void TFAnwendung::MMNewClick() {
     ResetGame(state_);
-    DXMainTimer.SetInterval(60);
+    DXMainTimer.SetInterval(NewGameInterval);
     DXMainTimer.SetEnabled(true);
-    PlayCue(CueStart);
+    DXSound1->PlayCue(CueStart);
     NeuerBlock(state_, pieces_);
     HauRein(state_, pieces_);
 }
@@ -172,18 +150,5 @@ void TFAnwendung::ShowMessage(const QString& text) {
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();  // application modal
 }
-
-void TFAnwendung::DXMainTimerTimer() {
-    // A pulled-down menu holds the game still until it closes.
-    if (QApplication::activePopupWidget()) return;
-    kubrano::DXMainTimerTimer(tick_);
-}
-
-void TFAnwendung::ZeichneFeld() { drawing_.ZeichneFeld(state_); }
-void TFAnwendung::DrawGameOver() { drawing_.DrawGameOver(); }
-void TFAnwendung::ClearBoardSurface() { drawing_.ClearBoardSurface(); }
-void TFAnwendung::PlayCue(int index) { DXSound1.PlayCue(index); }
-void TFAnwendung::StopTimer() { DXMainTimer.SetEnabled(false); }
-void TFAnwendung::PauseHalfSecond() { halfSecondPause_(); }
 
 }  // namespace kubrano

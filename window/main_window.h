@@ -1,8 +1,8 @@
 #pragma once
-// The main window FAnwendung: owns the game, its components and the menu.
+// The main window FAnwendung: creates the game's parts, lays them out, builds
+// the menu and runs its commands. The game timer's ticks go straight to the game.
 
-#include <chrono>
-#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QLabel>
@@ -10,13 +10,12 @@
 
 #include "rules/game_state.h"
 #include "rules/piece_source.h"
-#include "rules/services.h"
 #include "window/draw/draw_surface.h"
 #include "window/draw/field_drawing.h"
-#include "window/game_tick.h"
+#include "window/game/game_services.h"
 #include "window/input/input_sampler.h"
 #include "window/joystick/joystick.h"
-#include "window/sound/cue_player.h"
+#include "window/sound/cue_sink.h"
 #include "window/timer/game_timer.h"
 
 class QAction;
@@ -26,13 +25,15 @@ namespace kubrano {
 
 // What tests replace; the defaults are the real ones.
 struct MainWindowSeams {
-    std::optional<PieceSource> pieces;  // default: seeded from the clock by FormCreate
+    std::optional<PieceSource> pieces;  // default: seeded from the clock
     TimerClock clock = SteadyTimerClock();
-    VBlankWaiter vblank;  // default: the screen's vertical blank
-    std::function<void()> halfSecondPause;
+    VBlankWaiter vblank;                                 // default: the screen's vertical blank
+    GameServices::Pause pause = GameServices::SleepFor;  // the pause of a clearance
+    std::unique_ptr<CueSink> sound;                      // default: the sound device
+    InputSampler::JoystickSource joystick;               // default: the first joystick
 };
 
-class TFAnwendung : public QMainWindow, private WindowServices {
+class TFAnwendung : public QMainWindow {
 public:
     explicit TFAnwendung(MainWindowSeams seams = {});
     ~TFAnwendung() override;
@@ -47,13 +48,9 @@ public:
     void MMSplashClick();
     void MMCloseClick();
 
-    // The timer's tick handler.
-    void DXMainTimerTimer();
-
-    // For tests and the program's own wiring.
+    // For tests.
     const GameState& State() const { return state_; }
     GameTimer& Timer() { return DXMainTimer; }
-    InputSampler& Input() { return DXEingabe; }
     DrawSurface& BoardSurface() { return DXDraw1; }
     DrawSurface& PreviewSurface() { return DXDVorschau; }
     QLabel& ScoreLabel() { return lScore; }
@@ -68,33 +65,24 @@ private:
     void BuildMenu();
     void ShowMessage(const QString& text);
 
-    // WindowServices, for the rules.
-    void ZeichneFeld() override;
-    void DrawGameOver() override;
-    void ClearBoardSurface() override;
-    void PlayCue(int index) override;
-    void StopTimer() override;
-    void PauseHalfSecond() override;
-
     GameState state_;
     PieceSource pieces_;
-    std::function<void()> halfSecondPause_;
     QWidget* splash_ = nullptr;
 
     // Components, created with the window in this order.
-    CuePlayer DXSound1;  // the sound device with its cue list
-    Joystick joystick_;
-    GameTimer DXMainTimer;
-    QWidget content_;  // the client area below the menu; parent of everything below
+    std::unique_ptr<CueSink> DXSound1;    // the sound device with its cue list
+    std::unique_ptr<Joystick> joystick_;  // none where a test stands in for it
+    QWidget content_;                     // the client area below the menu; parent of everything below
     QLabel Label1;
     QLabel lScore;
     QLabel Label2;
     QLabel lLines;
     DrawSurface DXDraw1;
     DrawSurface DXDVorschau;
-    FieldDrawing drawing_;  // the three drawing services with the picture list DXImageList1
+    FieldDrawing drawing_;  // the drawing services with the picture list DXImageList1
     InputSampler DXEingabe;
-    TickParts tick_;  // what every tick works on: all of the above
+    GameTimer DXMainTimer;
+    GameServices services_;  // what the rules call
 
     QMenu* MMDatei = nullptr;
     QAction* MMNew = nullptr;

@@ -1,4 +1,4 @@
-#include "splash_window.h"
+#include "window/splash_window.h"
 
 #include <QPixmap>
 #include <QShowEvent>
@@ -19,7 +19,7 @@ TFSplash::TFSplash(QWidget* parent)
     // Natural size from the top-left corner: the last columns and row stay outside.
     ISplash.setGeometry(0, 0, 537, 217);
     ISplash.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ISplash.setPixmap(QPixmap(QString::fromUtf8(kSplashPath)));
+    ISplash.setPixmap(QPixmap(QString::fromUtf8(SplashPath)));
 }
 
 void TFSplash::showEvent(QShowEvent* event) {

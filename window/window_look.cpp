@@ -1,4 +1,4 @@
-#include "window_look.h"
+#include "window/window_look.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "test_pictures.h"
+#include "tests/draw/test_pictures.h"
 #include "window/draw/built_in_pictures.h"
 #include "window/draw/field_drawing.h"
 
@@ -14,12 +14,40 @@ namespace {
 
 // A late game: the lower half of the well well filled, a piece falling.
 constexpr std::string_view LateBoard =
-    "........ ........ ...o.... ..ooo... ........ ........ ........ ........ ........ ........"
-    "#....... #.#..... ##.#...# ###.#.## ##.##### ######.# #.###### ######## xxxxxxxx ########";
+    " 3 ...o....\n"
+    " 4 ..ooo...\n"
+    "11 #.......\n"
+    "12 #.#.....\n"
+    "13 ##.#...#\n"
+    "14 ###.#.##\n"
+    "15 ##.#####\n"
+    "16 ######.#\n"
+    "17 #.######\n"
+    "18 ########\n"
+    "19 xxxxxxxx\n"
+    "20 ########\n";
 
 constexpr std::string_view FullBoard =
-    "######## oooooooo xxxxxxxx ######## oooooooo xxxxxxxx ######## oooooooo xxxxxxxx ########"
-    "oooooooo xxxxxxxx ######## oooooooo xxxxxxxx ######## oooooooo xxxxxxxx ######## oooooooo";
+    " 1 ########\n"
+    " 2 oooooooo\n"
+    " 3 xxxxxxxx\n"
+    " 4 ########\n"
+    " 5 oooooooo\n"
+    " 6 xxxxxxxx\n"
+    " 7 ########\n"
+    " 8 oooooooo\n"
+    " 9 xxxxxxxx\n"
+    "10 ########\n"
+    "11 oooooooo\n"
+    "12 xxxxxxxx\n"
+    "13 ########\n"
+    "14 oooooooo\n"
+    "15 xxxxxxxx\n"
+    "16 ########\n"
+    "17 oooooooo\n"
+    "18 xxxxxxxx\n"
+    "19 ########\n"
+    "20 oooooooo\n";
 
 struct Surfaces {
     // `visible`: presenting repaints through the platform; otherwise the
@@ -50,7 +78,7 @@ void Redraw(benchmark::State& st, std::string_view board, bool visible) {
         st.SkipWithError("board surface not set up");
         return;
     }
-    const GameState state = test::BoardFromText(board, "....\n.o..\nooo.\n....");
+    const GameState state = test::BoardFromText(board, "2 .o..\n3 ooo.");
     for (auto _ : st) {
         surfaces.drawing.ZeichneFeld(state);
         benchmark::DoNotOptimize(surfaces.board.BackBuffer().constBits());

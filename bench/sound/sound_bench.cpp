@@ -11,7 +11,7 @@
 namespace kubrano {
 namespace {
 
-constexpr std::size_t kBufferSamples = 512 * 2;  // stereo
+constexpr std::size_t BufferSamples = 512 * 2;  // stereo
 
 SampleBuffer LongNoise() {
     SampleBuffer cue(48000 * 2 * 30);  // 30 s, longer than any run below needs
@@ -40,7 +40,7 @@ void BM_PlayCue(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        player.PlayCue(0);
+        player.PlayCue(CueSteineWeg);
     }
 }
 BENCHMARK(BM_PlayCue);
@@ -50,7 +50,7 @@ void BM_MixBuffer(benchmark::State& state) {
     const SampleBuffer cue = LongNoise();
     const auto voices = static_cast<std::size_t>(state.range(0));
     std::unique_ptr<Mixer> mixer;
-    SampleBuffer out(kBufferSamples);
+    SampleBuffer out(BufferSamples);
     const auto refill = [&] {
         mixer = std::make_unique<Mixer>(std::vector<SampleBuffer>{cue});
         SampleBuffer step(2);
@@ -69,7 +69,7 @@ void BM_MixBuffer(benchmark::State& state) {
         mixer->Mix(out);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBufferSamples / 2));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(BufferSamples / 2));
 }
 BENCHMARK(BM_MixBuffer)->Arg(1)->Arg(8)->Arg(32);
 

@@ -70,12 +70,11 @@ TickReport RunGameTimer(int intervalMs, std::chrono::seconds duration) {
                         ShortTickWork();
                         log.TickEnded(SteadyClock::now());
                     },
-                    recording};
+                    intervalMs, recording};
     // The offscreen platform has no active window; the game's timer would
     // otherwise wait for one.
     timer.SetActiveOnly(false);
     timer.SetEnabled(false);
-    timer.SetInterval(intervalMs);
 
     QEventLoop loop;
     QTimer::singleShot(duration, &loop, &QEventLoop::quit);

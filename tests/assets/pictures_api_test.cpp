@@ -10,7 +10,7 @@ namespace {
 // Every picture of the list has its keyed-out colour in its top-left corner:
 // the ground of Leer and the banner, the frame of the tiles.
 TEST(PicturesApi, TransparentColourIsInTheCornerOfEachPicture) {
-    for (int number = 0; number < kPictureCount; ++number) {
+    for (int number = 0; number < BuiltInPictureCount; ++number) {
         const auto picture = static_cast<Picture>(number);
         const QImage image = LoadPicture(picture);
         ASSERT_FALSE(image.isNull()) << "picture " << number;
@@ -19,8 +19,8 @@ TEST(PicturesApi, TransparentColourIsInTheCornerOfEachPicture) {
 }
 
 TEST(PicturesApi, IconAndSplashAreBuiltIn) {
-    EXPECT_FALSE(QImage(QString::fromLatin1(kIconPath)).isNull());
-    EXPECT_FALSE(QImage(QString::fromLatin1(kSplashPath)).isNull());
+    EXPECT_FALSE(QImage(QString::fromLatin1(IconPath)).isNull());
+    EXPECT_FALSE(QImage(QString::fromLatin1(SplashPath)).isNull());
 }
 
 }  // namespace

@@ -11,18 +11,18 @@
 namespace kubrano {
 namespace {
 
-constexpr QRgb kGround = qRgb(0, 0, 41);
-constexpr QRgb kYellow = qRgb(247, 255, 17);
+constexpr QRgb Ground = qRgb(0, 0, 41);
+constexpr QRgb Yellow = qRgb(247, 255, 17);
 
 // The smoothed edges: k sixteenths of the way from the ground to the yellow.
-constexpr std::array<QRgb, 15> kEdges = {
+constexpr std::array<QRgb, 15> Edges = {
     qRgb(15, 16, 39),   qRgb(31, 32, 38),   qRgb(46, 48, 36),   qRgb(62, 64, 35),   qRgb(77, 80, 33),
     qRgb(93, 96, 32),   qRgb(108, 112, 30), qRgb(123, 127, 29), qRgb(139, 143, 28), qRgb(154, 159, 26),
     qRgb(170, 175, 25), qRgb(185, 191, 23), qRgb(201, 207, 22), qRgb(216, 223, 20), qRgb(232, 239, 19),
 };
 
 bool IsEdge(QRgb pixel) {
-    for (const QRgb edge : kEdges) {
+    for (const QRgb edge : Edges) {
         if (pixel == edge) {
             return true;
         }
@@ -57,7 +57,7 @@ protected:
         int ink = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
-                ink += At(x, y) != kGround ? 1 : 0;
+                ink += At(x, y) != Ground ? 1 : 0;
             }
         }
         return ink;
@@ -78,21 +78,21 @@ TEST_F(PicturesBanner, HoldsOnlyGroundYellowAndTheFifteenEdgeSteps) {
             if (IsEdge(pixel)) {
                 edgesSeen.insert(pixel);
             } else {
-                EXPECT_TRUE(pixel == kGround || pixel == kYellow)
+                EXPECT_TRUE(pixel == Ground || pixel == Yellow)
                     << "pixel (" << x << ", " << y << ") is #" << std::hex << (pixel & 0xffffffu);
             }
         }
     }
-    EXPECT_EQ(edgesSeen.size(), kEdges.size()) << "every edge step is used somewhere";
+    EXPECT_EQ(edgesSeen.size(), Edges.size()) << "every edge step is used somewhere";
 }
 
 TEST_F(PicturesBanner, WordsCoverColumns12To114AndRows2To13) {
-    const QRect words = Bounds([](QRgb p) { return p != kGround; });
+    const QRect words = Bounds([](QRgb p) { return p != Ground; });
     EXPECT_EQ(words, QRect(QPoint(12, 2), QPoint(114, 13)));
 }
 
 TEST_F(PicturesBanner, FullYellowOnlyInRows3To12) {
-    const QRect yellow = Bounds([](QRgb p) { return p == kYellow; });
+    const QRect yellow = Bounds([](QRgb p) { return p == Yellow; });
     EXPECT_EQ(yellow.top(), 3);
     EXPECT_EQ(yellow.bottom(), 12);
 }

@@ -12,7 +12,7 @@ namespace {
 class PicturesIcon : public ::testing::Test {
 protected:
     void SetUp() override {
-        icon_ = QImage(QString::fromLatin1(kIconPath)).convertToFormat(QImage::Format_ARGB32);
+        icon_ = QImage(QString::fromLatin1(IconPath)).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(icon_.isNull());
     }
 

@@ -13,7 +13,7 @@ namespace {
 class PicturesSplash : public ::testing::Test {
 protected:
     void SetUp() override {
-        splash_ = QImage(QString::fromLatin1(kSplashPath));
+        splash_ = QImage(QString::fromLatin1(SplashPath));
         ASSERT_FALSE(splash_.isNull());
     }
 

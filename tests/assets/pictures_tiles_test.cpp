@@ -14,14 +14,14 @@ namespace {
 
 using Rows = std::array<const char*, 16>;
 
-constexpr Rows kPlain = {
+constexpr Rows Plain = {
     "................", "................", "................", "................",
     "................", "................", "................", "................",
     "................", "................", "................", "................",
     "................", "................", "................", "................",
 };
 
-constexpr Rows kFramed = {
+constexpr Rows Framed = {
     "################", "#..............#", "#..............#", "#..............#",
     "#..............#", "#..............#", "#..............#", "#..............#",
     "#..............#", "#..............#", "#..............#", "#..............#",
@@ -29,7 +29,7 @@ constexpr Rows kFramed = {
 };
 
 // A plus sign two pixels thick meeting the frame, and four 2x2 dots.
-constexpr Rows kCrossed = {
+constexpr Rows Crossed = {
     "################", "#......WW......#", "#.WW...WW...WW.#", "#.WW...WW...WW.#",
     "#......WW......#", "#......WW......#", "#......WW......#", "#WWWWWWWWWWWWWW#",
     "#WWWWWWWWWWWWWW#", "#......WW......#", "#......WW......#", "#......WW......#",
@@ -66,10 +66,10 @@ TEST_P(PicturesTiles, MatchesItsDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PicturesTiles,
-                         ::testing::Values(TileCase{"Leer", Picture::Leer, &kPlain, qRgb(0, 0, 41)},
-                                           TileCase{"Block", Picture::Block, &kFramed, qRgb(174, 201, 228)},
-                                           TileCase{"Gesetzt", Picture::Gesetzt, &kFramed, qRgb(235, 55, 93)},
-                                           TileCase{"Gekreuzt", Picture::Gekreuzt, &kCrossed,
+                         ::testing::Values(TileCase{"Leer", Picture::Leer, &Plain, qRgb(0, 0, 41)},
+                                           TileCase{"Block", Picture::Block, &Framed, qRgb(174, 201, 228)},
+                                           TileCase{"Gesetzt", Picture::Gesetzt, &Framed, qRgb(235, 55, 93)},
+                                           TileCase{"Gekreuzt", Picture::Gekreuzt, &Crossed,
                                                     qRgb(55, 119, 235)}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_pictures.h"
+#include "tests/draw/test_pictures.h"
 #include "window/draw/built_in_pictures.h"
 #include "window/draw/field_drawing.h"
 
@@ -17,35 +17,21 @@ using test::ExpectedBoard;
 using test::ExpectedPreview;
 using test::FirstDifference;
 
-constexpr std::string_view EmptyBoard =
-    "........ ........ ........ ........ ........ ........ ........ ........ ........ ........"
-    "........ ........ ........ ........ ........ ........ ........ ........ ........ ........";
+constexpr std::string_view EmptyBoard = "";
 
 // Corners, neighbours touching on every side, all three tile kinds, a full
 // row 11 and a half-filled one for the banner.
 constexpr std::string_view MixedBoard =
-    "o......#\n"  //  1
-    "........\n"
-    "...oo...\n"
-    "....o...\n"
-    "........\n"  //  5
-    "........\n"
-    "........\n"
-    "........\n"
-    "........\n"
-    "#.#.x.o.\n"  // 10
-    "##..xx.o\n"  // 11
-    "........\n"
-    "........\n"
-    "........\n"
-    "........\n"  // 15
-    "........\n"
-    "........\n"
-    "#......#\n"
-    "xxxxxxxx\n"
-    "##.###o#\n";  // 20
+    " 1 o......#\n"
+    " 3 ...oo...\n"
+    " 4 ....o...\n"
+    "10 #.#.x.o.\n"
+    "11 ##..xx.o\n"
+    "18 #......#\n"
+    "19 xxxxxxxx\n"
+    "20 ##.###o#\n";
 
-constexpr std::string_view TPiece = "....\n.o..\nooo.\n....";
+constexpr std::string_view TPiece = "2 .o..\n3 ooo.";
 
 QImage Solid(QSize size, QRgb colour) {
     QImage image(size, QImage::Format_RGB32);
@@ -108,7 +94,7 @@ TEST_F(DrawField, EachTileSitsInItsCellWithABackgroundBorder) {
 TEST_F(DrawField, RedrawReplacesThePreviousPictureWhole) {
     ShowBoth();
     drawing.ZeichneFeld(BoardFromText(MixedBoard, TPiece));
-    const GameState later = BoardFromText(EmptyBoard, "oo..\noo..\n....\n....");
+    const GameState later = BoardFromText(EmptyBoard, "1 oo..\n2 oo..");
     drawing.ZeichneFeld(later);
     EXPECT_EQ(FirstDifference(board.BackBuffer(), ExpectedBoard(later)), std::nullopt);
     EXPECT_EQ(FirstDifference(preview.BackBuffer(), ExpectedPreview(later)), std::nullopt);

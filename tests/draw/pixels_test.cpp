@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_pictures.h"
+#include "tests/draw/test_pictures.h"
 #include "window/draw/draw_surface.h"
 #include "window/draw/picture_list.h"
 #include "window/draw/raw_pixel.h"

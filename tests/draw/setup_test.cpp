@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_pictures.h"
+#include "tests/draw/test_pictures.h"
 #include "window/draw/error_report.h"
 #include "window/draw/field_drawing.h"
 
@@ -54,11 +54,7 @@ TEST_F(DrawSetup, PictureListThatFailsToLoadFailsTheBoardOnceAndForAll) {
 
     // The game runs on without pictures.
     const QImage previewBefore = preview.BackBuffer();
-    drawing.ZeichneFeld(
-        test::BoardFromText("o......# ........"
-                            "........ ........ ........ ........ ........ ........ ........ ........"
-                            "........ ........ ........ ........ ........ ........ ........ ........"
-                            "........ ........"));
+    drawing.ZeichneFeld(test::BoardFromText("1 o......#"));
     drawing.DrawGameOver();
     drawing.ClearBoardSurface();
     EXPECT_EQ(presents, 0);

@@ -1,4 +1,4 @@
-#include "test_pictures.h"
+#include "tests/draw/test_pictures.h"
 
 #include <stdexcept>
 #include <string>
@@ -36,23 +36,6 @@ QImage Banner() {
     return image;
 }
 
-GameState Parse(std::string_view text, int columns, int rows, auto&& cell) {
-    GameState state;
-    int x = 1;
-    int y = 1;
-    for (char c : text) {
-        if (c == '\n' || c == ' ') continue;
-        if (y > rows) throw std::invalid_argument("too many cells");
-        const int value = c == 'o' ? Block : c == '#' ? Gesetzt : c == 'x' ? Gekreuzt : Leer;
-        cell(state, x, y) = value;
-        if (++x > columns) {
-            x = 1;
-            ++y;
-        }
-    }
-    return state;
-}
-
 QRgb PictureColour(const std::array<KeyedPicture, PictureCount>& set, std::int32_t cell, int px, int py) {
     const bool inner = px % 16 >= 1 && px % 16 <= 14 && py % 16 >= 1 && py % 16 <= 14;
     if (cell == Leer || !inner) return Background;
@@ -81,15 +64,6 @@ std::array<KeyedPicture, PictureCount> TestPictureSet() {
 }
 
 std::optional<PictureList> TestPictures() { return PictureList(TestPictureSet()); }
-
-GameState BoardFromText(std::string_view board, std::string_view preview) {
-    GameState state =
-        Parse(board, 8, 20, [](GameState& s, int x, int y) -> std::int32_t& { return s.Feld(x, y); });
-    const GameState small =
-        Parse(preview, 4, 4, [](GameState& s, int x, int y) -> std::int32_t& { return s.Vorschau(x, y); });
-    state.Vorschau = small.Vorschau;
-    return state;
-}
 
 std::optional<QString> FirstDifference(const QImage& actual, const QImage& expected) {
     if (actual.size() != expected.size()) return QStringLiteral("sizes differ");

@@ -1,7 +1,5 @@
 #pragma once
-// Pictures drawn in the tests, the colours of the built-in set, and boards
-// written as text, one line per visible row:
-//   '.' Leer   'o' Block   '#' Gesetzt   'x' Gekreuzt
+// Pictures drawn in the tests and the colours of the built-in set.
 
 #include <optional>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include <QImage>
 
 #include "rules/game_state.h"
+#include "tests/rules/board_text.h"
 #include "window/draw/picture_list.h"
 
 namespace kubrano::test {
@@ -30,9 +29,6 @@ std::array<KeyedPicture, PictureCount> TestPictureSet();
 std::optional<PictureList> TestPictures();
 // The banner's colour at (x, y) where it is not background.
 std::optional<QRgb> BannerPixel(int x, int y);
-
-// 20 rows of 8 cells for the board; 4 rows of 4 for the preview.
-GameState BoardFromText(std::string_view board, std::string_view preview = "");
 
 // Where the test expects a drawn board to differ from `expected`, if anywhere.
 std::optional<QString> FirstDifference(const QImage& actual, const QImage& expected);

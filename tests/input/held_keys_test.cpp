@@ -2,24 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/input/bound_keys.h"
+
 namespace kubrano {
 namespace {
 
+namespace x11 = test::x11;
+
 TEST(InputHeldKeys, ReleaseLiftsWhatThePhysicalKeyPressed) {
     HeldKeys keys;
-    keys.Press(80, 0x68);  // keypad 8 with Num Lock on
-    keys.Release(80);      // whatever the release now reports
+    keys.Press(x11::Keypad8, vk::Numpad8);  // with Num Lock on
+    keys.Release(x11::Keypad8);             // whatever the release now reports
     EXPECT_TRUE(keys.Down().none());
 }
 
 TEST(InputHeldKeys, TwoPhysicalKeysOfOneCodeAreHeldApart) {
     HeldKeys keys;
-    keys.Press(36, 0x0D);   // main Enter
-    keys.Press(104, 0x0D);  // keypad Enter
-    keys.Release(36);
-    keys.Release(36);  // the same release seen again on its way up the widgets
-    EXPECT_TRUE(keys.Down().test(0x0D));
-    keys.Release(104);
+    keys.Press(x11::Return, vk::Return);
+    keys.Press(x11::KeypadEnter, vk::Return);
+    keys.Release(x11::Return);
+    keys.Release(x11::Return);  // the same release seen again on its way up the widgets
+    EXPECT_TRUE(keys.Down().test(vk::Return));
+    keys.Release(x11::KeypadEnter);
     EXPECT_TRUE(keys.Down().none());
 }
 

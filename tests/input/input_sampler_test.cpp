@@ -10,16 +10,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include "tests/input/bound_keys.h"
+
 namespace kubrano {
 namespace {
-
-InputStates StatesOf(std::initializer_list<int> list) {
-    InputStates states;
-    for (const int state : list) {
-        states.set(static_cast<std::size_t>(state));
-    }
-    return states;
-}
 
 // A widget that counts the key presses reaching it.
 class KeyCountingWidget : public QWidget {
@@ -33,11 +27,8 @@ protected:
     }
 };
 
-// Scan codes as an X11 keyboard reports them.
-constexpr quint32 ScanP = 33;
-constexpr quint32 ScanR = 27;
-constexpr quint32 ScanLeft = 113;
-constexpr quint32 ScanKeypad8 = 80;
+using test::StatesOf;
+namespace x11 = test::x11;
 
 class InputSamplerTest : public testing::Test {
 protected:
@@ -77,97 +68,77 @@ protected:
 };
 
 TEST_F(InputSamplerTest, KeysSetTheirBoundStates) {
-    struct Case {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        quint32 scanCode;
-        InputStates expected;
-    };
-    const Qt::KeyboardModifiers none = Qt::NoModifier;
-    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
-    const Case cases[] = {
-        {Qt::Key_P, none, ScanP, StatesOf({StateUp})},
-        {Qt::Key_Up, none, 111, StatesOf({StateUp})},
-        {Qt::Key_8, keypad, ScanKeypad8, StatesOf({StateUp})},
-        {Qt::Key_Up, keypad, ScanKeypad8, StatesOf({StateUp})},
-        {Qt::Key_2, keypad, 88, StatesOf({StateDown})},
-        {Qt::Key_4, keypad, 83, StatesOf({StateLeft})},
-        {Qt::Key_Right, keypad, 85, StatesOf({StateRight})},
-        {Qt::Key_R, none, ScanR, StatesOf({StateLeft, StateButton(4)})},
-        {Qt::Key_T, Qt::ShiftModifier, 28, StatesOf({StateRight, StateButton(5)})},
-        {Qt::Key_Space, none, 65, StatesOf({StateButton(1)})},
-        {Qt::Key_K, none, 45, StatesOf({StateButton(1)})},
-        {Qt::Key_X, none, 53, StatesOf({StateButton(2)})},
-        {Qt::Key_Return, none, 36, StatesOf({StateButton(2)})},
-        {Qt::Key_Enter, keypad, 104, StatesOf({StateButton(2)})},
-        {Qt::Key_F2, none, 68, StatesOf({StateButton(9)})},
-        {Qt::Key_8, none, 17, StatesOf({})},  // the main-block 8 is not bound
-        {Qt::Key_A, none, 38, StatesOf({})},
-        {Qt::Key_A, none, 0, StatesOf({})},
-    };
-    for (const Case& c : cases) {
-        Press(c.key, c.scanCode, c.modifiers);
-        EXPECT_EQ(Sample(), c.expected) << "Qt key 0x" << std::hex << c.key;
-        Release(c.key, c.scanCode, c.modifiers);
-        EXPECT_TRUE(Sample().none()) << "Qt key 0x" << std::hex << c.key;
+    for (const test::BoundKey& key : test::BoundKeys()) {
+        SCOPED_TRACE(key.name);
+        Press(key.qtKey, key.scanCode, key.modifiers);
+        EXPECT_EQ(Sample(), key.states);
+        Release(key.qtKey, key.scanCode, key.modifiers);
+        EXPECT_TRUE(Sample().none());
     }
+}
+
+TEST_F(InputSamplerTest, KeyWithoutScanCodeIsHeldToo) {
+    Press(Qt::Key_P, 0);
+    EXPECT_EQ(Sample(), StatesOf({StateUp}));
+    Release(Qt::Key_P, 0);
+    EXPECT_TRUE(Sample().none());
 }
 
 TEST_F(InputSamplerTest, SampleIsTheLevelAtUpdate) {
     EXPECT_TRUE(Sample().none());
-    Press(Qt::Key_P, ScanP);
+    Press(Qt::Key_P, x11::P);
     for (int tick = 0; tick < 3; ++tick) {
         EXPECT_EQ(Sample(), StatesOf({StateUp})) << "tick " << tick;
     }
-    Release(Qt::Key_P, ScanP);
+    Release(Qt::Key_P, x11::P);
     EXPECT_EQ(sampler_.States(), StatesOf({StateUp}));  // kept until the next Update
     EXPECT_TRUE(Sample().none());
 
-    Press(Qt::Key_P, ScanP);
-    Release(Qt::Key_P, ScanP);
+    Press(Qt::Key_P, x11::P);
+    Release(Qt::Key_P, x11::P);
     EXPECT_TRUE(Sample().none());  // a tap between samples is never seen
 }
 
 TEST_F(InputSamplerTest, StateHeldByTwoKeysStaysUntilBothAreUp) {
-    Press(Qt::Key_R, ScanR);
-    Press(Qt::Key_Left, ScanLeft);
+    Press(Qt::Key_R, x11::R);
+    Press(Qt::Key_Left, x11::Left);
     EXPECT_EQ(Sample(), StatesOf({StateLeft, StateButton(4)}));
-    Release(Qt::Key_R, ScanR);
+    Release(Qt::Key_R, x11::R);
     EXPECT_EQ(Sample(), StatesOf({StateLeft}));
-    Release(Qt::Key_Left, ScanLeft);
+    Release(Qt::Key_Left, x11::Left);
     EXPECT_TRUE(Sample().none());
 }
 
 TEST_F(InputSamplerTest, AutoRepeatIsIgnored) {
-    Press(Qt::Key_P, ScanP);
+    Press(Qt::Key_P, x11::P);
     // Key repeat arrives as release and press pairs marked as repeats.
-    Send(QEvent::KeyRelease, Qt::Key_P, Qt::NoModifier, ScanP, true);
+    Send(QEvent::KeyRelease, Qt::Key_P, Qt::NoModifier, x11::P, true);
     EXPECT_EQ(Sample(), StatesOf({StateUp}));
-    Send(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, ScanP, true);
-    Release(Qt::Key_P, ScanP);
+    Send(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, x11::P, true);
+    Release(Qt::Key_P, x11::P);
     EXPECT_TRUE(Sample().none());
 
-    Send(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, 45, true);
+    Send(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, x11::K, true);
     EXPECT_TRUE(Sample().none());
 }
 
 TEST_F(InputSamplerTest, NumLockChangeWhileHeldLeavesNothingStuck) {
     // Pressed with Num Lock on, released with it off.
-    Press(Qt::Key_8, ScanKeypad8, Qt::KeypadModifier);
+    Press(Qt::Key_8, x11::Keypad8, Qt::KeypadModifier);
     EXPECT_EQ(Sample(), StatesOf({StateUp}));
-    Release(Qt::Key_Up, ScanKeypad8, Qt::KeypadModifier);
+    Release(Qt::Key_Up, x11::Keypad8, Qt::KeypadModifier);
     EXPECT_TRUE(Sample().none());
 
     // And the other way round.
-    Press(Qt::Key_Up, ScanKeypad8, Qt::KeypadModifier);
-    Release(Qt::Key_8, ScanKeypad8, Qt::KeypadModifier);
+    Press(Qt::Key_Up, x11::Keypad8, Qt::KeypadModifier);
+    Release(Qt::Key_8, x11::Keypad8, Qt::KeypadModifier);
     EXPECT_TRUE(Sample().none());
 }
 
 TEST_F(InputSamplerTest, KeysStillReachTheWindow) {
-    Press(Qt::Key_P, ScanP);
+    Press(Qt::Key_P, x11::P);
     EXPECT_EQ(main_.presses, 1);
-    Release(Qt::Key_P, ScanP);
+    Release(Qt::Key_P, x11::P);
 }
 
 TEST_F(InputSamplerTest, MenuShortcutStillFiresAndItsKeyIsSeen) {
@@ -184,10 +155,10 @@ TEST_F(InputSamplerTest, MenuShortcutStillFiresAndItsKeyIsSeen) {
 
     // A press sent with its scan code is checked against the shortcuts
     // without it, and the shortcut takes it; the release must still lift it.
-    Press(Qt::Key_F2, 68);
+    Press(Qt::Key_F2, x11::F2);
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(Sample(), StatesOf({StateButton(9)}));
-    Release(Qt::Key_F2, 68);
+    Release(Qt::Key_F2, x11::F2);
     EXPECT_TRUE(Sample().none());
 }
 
@@ -195,15 +166,15 @@ TEST_F(InputSamplerTest, NothingIsReadWhileAnotherWindowIsActive) {
     QWidget other;
     other.resize(100, 100);
 
-    Press(Qt::Key_P, ScanP);
+    Press(Qt::Key_P, x11::P);
     ASSERT_EQ(Sample(), StatesOf({StateUp}));
     Activate(other);
     EXPECT_TRUE(Sample().none());
-    Press(Qt::Key_K, 45);  // typed into the other window
+    Press(Qt::Key_K, x11::K);  // typed into the other window
     Activate(main_);
     // P may have been let go elsewhere: it counts as up until pressed again.
     EXPECT_TRUE(Sample().none());
-    Press(Qt::Key_P, ScanP);
+    Press(Qt::Key_P, x11::P);
     EXPECT_EQ(Sample(), StatesOf({StateUp}));
 }
 
@@ -211,7 +182,7 @@ TEST_F(InputSamplerTest, KeysHeldAcrossADeactivationAreLetGo) {
     QWidget other;
     other.resize(100, 100);
 
-    Press(Qt::Key_P, ScanP);
+    Press(Qt::Key_P, x11::P);
     Activate(other);  // no Update while away
     Activate(main_);
     EXPECT_TRUE(Sample().none());
@@ -233,7 +204,7 @@ TEST(InputSamplerJoystick, JoystickIsUnitedWithKeysAndReadOnlyWhileActive) {
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, ScanP, 0, 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, x11::P, 0, 0);
     QApplication::sendEvent(&main, &press);
     sampler.Update();
     EXPECT_EQ(sampler.States(), StatesOf({StateUp, StateLeft, StateButton(1)}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/input/bound_keys.h"
+
 namespace kubrano {
 namespace {
 
@@ -14,46 +16,15 @@ VirtualKeys KeysDown(std::initializer_list<int> codes) {
 }
 
 TEST(InputKeyBindings, EveryBoundKeySetsItsStatesOnly) {
-    struct Case {
-        int code;
-        InputStates expected;
-    };
-    const auto states = [](std::initializer_list<int> list) {
-        InputStates s;
-        for (const int state : list) s.set(state);
-        return s;
-    };
-    const Case cases[] = {
-        {'P', states({StateUp})},
-        {vk::Up, states({StateUp})},
-        {vk::Numpad8, states({StateUp})},
-        {'O', states({StateDown})},
-        {vk::Down, states({StateDown})},
-        {vk::Numpad2, states({StateDown})},
-        {'R', states({StateLeft, StateButton(4)})},
-        {vk::Left, states({StateLeft})},
-        {vk::Numpad4, states({StateLeft})},
-        {'T', states({StateRight, StateButton(5)})},
-        {vk::Right, states({StateRight})},
-        {vk::Numpad6, states({StateRight})},
-        {vk::Space, states({StateButton(1)})},
-        {'K', states({StateButton(1)})},
-        {'X', states({StateButton(2)})},
-        {vk::Return, states({StateButton(2)})},
-        {vk::F2, states({StateButton(9)})},
-        {'A', states({})},
-        {vk::Numpad0, states({})},
-        {vk::F1, states({})},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(StatesOfKeys(KeysDown({c.code})), c.expected) << "key 0x" << std::hex << c.code;
+    for (const test::BoundKey& key : test::BoundKeys()) {
+        EXPECT_EQ(StatesOfKeys(KeysDown({key.virtualKey})), key.states) << key.name;
     }
 }
 
 TEST(InputKeyBindings, OnlyTheTabledSlotsHoldKeys) {
     int used = 0;
-    for (const KeySlots& slots : KeyboardAssigns()) {
-        for (const int code : slots) {
+    for (const KeySlots& keySlots : KeyboardAssigns()) {
+        for (const int code : keySlots) {
             used += code != 0;
         }
     }

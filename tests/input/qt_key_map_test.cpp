@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/input/bound_keys.h"
 #include "window/input/virtual_keys.h"
 
 namespace kubrano {
@@ -48,6 +49,12 @@ TEST(InputQtKeyMap, MapsKeysToVirtualKeys) {
     for (const Case& c : cases) {
         EXPECT_EQ(VirtualKeyOf(c.qtKey, c.modifiers), c.expected)
             << "Qt key 0x" << std::hex << c.qtKey << " modifiers 0x" << c.modifiers.toInt();
+    }
+}
+
+TEST(InputQtKeyMap, EveryKeyOfTheTableMapsAsTabled) {
+    for (const test::BoundKey& key : test::BoundKeys()) {
+        EXPECT_EQ(VirtualKeyOf(key.qtKey, key.modifiers), key.virtualKey) << key.name;
     }
 }
 

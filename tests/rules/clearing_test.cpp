@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "rules/clearing.h"
 #include "rules/landing.h"
+#include "tests/rules/board_text.h"
+#include "tests/rules/fake_window.h"
 
 namespace kubrano {
 namespace {

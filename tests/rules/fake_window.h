@@ -17,7 +17,7 @@ public:
     void ZeichneFeld() override { calls.push_back("draw"); }
     void DrawGameOver() override { calls.push_back("banner"); }
     void ClearBoardSurface() override { calls.push_back("clear"); }
-    void PlayCue(int index) override { calls.push_back("cue" + std::to_string(index)); }
+    void PlayCue(Cue cue) override { calls.push_back("cue" + std::to_string(cue)); }
     void StopTimer() override {
         calls.push_back("stop");
         timerRunning = false;
@@ -33,7 +33,7 @@ public:
     void ZeichneFeld() override {}
     void DrawGameOver() override {}
     void ClearBoardSurface() override {}
-    void PlayCue(int) override {}
+    void PlayCue(Cue) override {}
     void StopTimer() override { timerRunning = false; }
     void PauseHalfSecond() override {}
 };

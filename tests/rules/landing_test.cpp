@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "rules/landing.h"
 #include "rules/pieces.h"
+#include "tests/rules/board_text.h"
+#include "tests/rules/fake_window.h"
 
 namespace kubrano {
 namespace {
@@ -25,9 +25,9 @@ protected:
 TEST_F(Landing, PieceOnTheFloorIsFixedScoredAndReplaced) {
     GameState state = StateWith("19 ...oo...\n20 ...oo...", 1, 4, 19);
     state.NextBlock = 1;
-    BlockRunter(state);  // row 20 holds a falling cell: nothing moves
+    BlockRunter(state);  // row 20 holds a falling cell: nothing moves, the centre stays
     EXPECT_EQ(DrawRows(state.Feld, 19, 20), "19 ...oo...\n20 ...oo...\n");
-    EXPECT_EQ(state.DrehY, 20);
+    EXPECT_EQ(state.DrehY, 19);
 
     EXPECT_EQ(Check(state), Rested);
     EXPECT_EQ(DrawRows(state.Feld, -4, -1), "-4 ........\n-3 ........\n-2 ...oo...\n-1 ...oo...\n");

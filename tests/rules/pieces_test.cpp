@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "rules/pieces.h"
+#include "tests/rules/board_text.h"
+#include "tests/rules/fake_window.h"
 
 namespace kubrano {
 namespace {
@@ -21,23 +21,14 @@ struct Entry {
 
 // The centre need not be a cell of the piece (types 3 and 6).
 const std::array<Entry, 7> Entries{{
-    {1, "-4 ........\n-3 ........\n-2 ...oo...\n-1 ...oo...\n", 4, -2, "....\n.oo.\n.oo.\n....\n"},
-    {2, "-4 ...o....\n-3 ...o....\n-2 ...o....\n-1 ...o....\n", 4, -3, ".o..\n.o..\n.o..\n.o..\n"},
-    {3, "-4 ........\n-3 ...oo...\n-2 ...o....\n-1 ...o....\n", 5, -2, "....\n.oo.\n.o..\n.o..\n"},
-    {4, "-4 ........\n-3 ...o....\n-2 ...oo...\n-1 ....o...\n", 5, -2, "....\n.o..\n.oo.\n..o.\n"},
-    {5, "-4 ........\n-3 ....o...\n-2 ...oo...\n-1 ...o....\n", 5, -2, "....\n..o.\n.oo.\n.o..\n"},
-    {6, "-4 ........\n-3 ...oo...\n-2 ....o...\n-1 ....o...\n", 4, -2, "....\n.oo.\n..o.\n..o.\n"},
-    {7, "-4 ........\n-3 ........\n-2 ...o....\n-1 ..ooo...\n", 4, -1, "....\n.o..\nooo.\n....\n"},
+    {1, "-4 ........\n-3 ........\n-2 ...oo...\n-1 ...oo...\n", 4, -2, "1 ....\n2 .oo.\n3 .oo.\n4 ....\n"},
+    {2, "-4 ...o....\n-3 ...o....\n-2 ...o....\n-1 ...o....\n", 4, -3, "1 .o..\n2 .o..\n3 .o..\n4 .o..\n"},
+    {3, "-4 ........\n-3 ...oo...\n-2 ...o....\n-1 ...o....\n", 5, -2, "1 ....\n2 .oo.\n3 .o..\n4 .o..\n"},
+    {4, "-4 ........\n-3 ...o....\n-2 ...oo...\n-1 ....o...\n", 5, -2, "1 ....\n2 .o..\n3 .oo.\n4 ..o.\n"},
+    {5, "-4 ........\n-3 ....o...\n-2 ...oo...\n-1 ...o....\n", 5, -2, "1 ....\n2 ..o.\n3 .oo.\n4 .o..\n"},
+    {6, "-4 ........\n-3 ...oo...\n-2 ....o...\n-1 ....o...\n", 4, -2, "1 ....\n2 .oo.\n3 ..o.\n4 ..o.\n"},
+    {7, "-4 ........\n-3 ........\n-2 ...o....\n-1 ..ooo...\n", 4, -1, "1 ....\n2 .o..\n3 ooo.\n4 ....\n"},
 }};
-
-std::string DrawPreview(const Preview& preview) {
-    std::string out;
-    for (int y = 1; y <= 4; ++y) {
-        for (int x = 1; x <= 4; ++x) out += preview(x, y) == Block ? 'o' : '.';
-        out += '\n';
-    }
-    return out;
-}
 
 TEST(Pieces, EachTypeEntersAndPreviewsAsDrawn) {
     for (const Entry& e : Entries) {
@@ -45,7 +36,7 @@ TEST(Pieces, EachTypeEntersAndPreviewsAsDrawn) {
         GameState state;
         PieceSource pieces = Always(e.type);
         NeuerBlock(state, pieces);
-        EXPECT_EQ(DrawPreview(state.Vorschau), e.preview);
+        EXPECT_EQ(DrawRows(state.Vorschau), e.preview);
 
         // Entry does not look at the stack below.
         state.Feld = test::ParseBoard("1 ########");
@@ -79,7 +70,7 @@ TEST(Pieces, NewGameBringsInOnePieceAndPreviewsTheNext) {
     HauRein(state, pieces);
     EXPECT_EQ(state.CurBlock, 5);
     EXPECT_EQ(state.NextBlock, 1);
-    EXPECT_EQ(DrawPreview(state.Vorschau), "....\n.oo.\n.oo.\n....\n");
+    EXPECT_EQ(DrawRows(state.Vorschau), "1 ....\n2 .oo.\n3 .oo.\n4 ....\n");
     EXPECT_EQ(test::CountCells(state.Feld, Block), 4);
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "rules/landing.h"
 #include "rules/pieces.h"
 #include "rules/steering.h"
+#include "tests/rules/board_text.h"
+#include "tests/rules/fake_window.h"
 
 namespace kubrano {
 namespace {

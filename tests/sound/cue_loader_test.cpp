@@ -10,14 +10,14 @@
 namespace kubrano {
 namespace {
 
-constexpr std::size_t kHeader = 44;
+constexpr std::size_t Header = 44;
 
 TEST(SoundCueLoader, SixteenBitCueAtItsOwnFormatIsUnchanged) {
     const std::span<const std::uint8_t> wave = CueWave(0);
     const SampleBuffer samples = LoadCue(wave, {11025, 1});
-    ASSERT_EQ(samples.size(), (wave.size() - kHeader) / 2);
+    ASSERT_EQ(samples.size(), (wave.size() - Header) / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto stored = static_cast<std::int16_t>(wave[kHeader + 2 * i] | wave[kHeader + 2 * i + 1] << 8);
+        const auto stored = static_cast<std::int16_t>(wave[Header + 2 * i] | wave[Header + 2 * i + 1] << 8);
         ASSERT_EQ(samples[i], stored) << i;
     }
 }
@@ -25,9 +25,9 @@ TEST(SoundCueLoader, SixteenBitCueAtItsOwnFormatIsUnchanged) {
 TEST(SoundCueLoader, EightBitCueIsCentredOnZero) {
     const std::span<const std::uint8_t> wave = CueWave(1);
     const SampleBuffer samples = LoadCue(wave, {11025, 1});
-    ASSERT_EQ(samples.size(), wave.size() - kHeader);
+    ASSERT_EQ(samples.size(), wave.size() - Header);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        ASSERT_NEAR(samples[i], (wave[kHeader + i] - 128) * 256, 256) << i;
+        ASSERT_NEAR(samples[i], (wave[Header + i] - 128) * 256, 256) << i;
     }
 }
 

@@ -15,7 +15,7 @@
 #include "assets/sounds/cues.h"
 #include "window/sound/cue_loader.h"
 
-#include "subsystems.h"
+#include "tests/sound/subsystems.h"
 
 namespace kubrano {
 namespace {
@@ -60,13 +60,13 @@ protected:
 };
 
 TEST_F(SoundDiskOutput, CueAppearsSampleExactAndEnds) {
-    const SampleBuffer cue = LoadCue(CueWave(0), {48000, 2});
+    const SampleBuffer cue = LoadCue(CueWave(SteineWegWave), {48000, 2});
     ASSERT_FALSE(cue.empty());
     {
         CuePlayer player;
         ASSERT_TRUE(player.DeviceOpen());
         ASSERT_TRUE(WaitFor(64 * 1024)) << "the driver writes nothing";  // some silence first
-        player.PlayCue(0);
+        player.PlayCue(CueSteineWeg);
         ASSERT_TRUE(WaitFor(Written() + cue.size() * sizeof(std::int16_t) + 64 * 1024));
     }
     const SampleBuffer heard = ReadOutput();

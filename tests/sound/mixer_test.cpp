@@ -121,11 +121,11 @@ TEST(SoundMixer, IgnoresUnknownAndEmptyCues) {
 }
 
 TEST(SoundMixer, StartsFromAnotherThreadAreNeverLost) {
-    constexpr int kStarts = 20000;
+    constexpr int Starts = 20000;
     Mixer mixer({SampleBuffer{1}});
     std::atomic<bool> done = false;
     std::thread window([&] {
-        for (int i = 0; i < kStarts; ++i) {
+        for (int i = 0; i < Starts; ++i) {
             mixer.Start(0);
         }
         done = true;
@@ -138,7 +138,7 @@ TEST(SoundMixer, StartsFromAnotherThreadAreNeverLost) {
         for (const std::int16_t s : out) total += s;
     }
     window.join();
-    EXPECT_EQ(total, kStarts);
+    EXPECT_EQ(total, Starts);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "subsystems.h"
+#include "tests/sound/subsystems.h"
 
 namespace kubrano {
 namespace {
@@ -18,8 +18,9 @@ TEST(SoundNoDevice, RunsSilentlyAndSaysNothing) {
     {
         CuePlayer player;
         open = player.DeviceOpen();
+        // Also numbers that name no cue.
         for (const int index : {0, 1, 2, 2, -1, 3}) {
-            player.PlayCue(index);
+            player.PlayCue(static_cast<Cue>(index));
         }
     }
     const std::string out = testing::internal::GetCapturedStdout();

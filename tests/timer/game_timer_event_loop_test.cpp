@@ -55,10 +55,9 @@ TEST(TimerReentry, NestedEventLoopInTheHandlerGetsNoTick) {
                         }
                         --depth;
                     },
-                    clock.AsClock()};
+                    60, clock.AsClock()};
     self = &timer;
     timer.SetApplicationActive(true);
-    timer.SetInterval(60);
 
     clock.Advance(60ms);
     ASSERT_TRUE(timer.Poll());
@@ -71,7 +70,7 @@ TEST(TimerReentry, NestedEventLoopInTheHandlerGetsNoTick) {
 }
 
 TEST(TimerEventLoop, RealClockTicksArriveAtLeastAnIntervalApartAndStopAtOnce) {
-    constexpr int kTicks = 5;
+    constexpr int Ticks = 5;
     std::vector<TimerTimePoint> starts;
     GameTimer* self = nullptr;
     // The clock's last reading inside the handler is the tick's dispatch time.
@@ -79,24 +78,23 @@ TEST(TimerEventLoop, RealClockTicksArriveAtLeastAnIntervalApartAndStopAtOnce) {
     TimerTimePoint lastReading{};
     GameTimer timer{[&] {
                         starts.push_back(lastReading);
-                        if (starts.size() == kTicks) self->SetEnabled(false);
+                        if (starts.size() == Ticks) self->SetEnabled(false);
                     },
-                    TimerClock{[&] { return lastReading = steady.now(); }, steady.sleepUntil}};
+                    5, TimerClock{[&] { return lastReading = steady.now(); }, steady.sleepUntil}};
     self = &timer;
     timer.SetActiveOnly(false);
-    timer.SetInterval(5);
 
-    SpinUntil([&] { return starts.size() >= kTicks; }, 5000ms);
-    ASSERT_EQ(starts.size(), kTicks);
+    SpinUntil([&] { return starts.size() >= Ticks; }, 5000ms);
+    ASSERT_EQ(starts.size(), Ticks);
     for (std::size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 5ms) << "tick " << i;
     }
     Spin(50ms);
-    EXPECT_EQ(starts.size(), kTicks);
+    EXPECT_EQ(starts.size(), Ticks);
 }
 
 TEST(TimerEventLoop, FollowsTheApplicationStateOfQt) {
-    GameTimer timer{[] {}};
+    GameTimer timer{[] {}, 75};
     ASSERT_FALSE(timer.ApplicationActive()) << "offscreen starts without an active window";
     QWindow window;
     window.show();

@@ -20,7 +20,6 @@ protected:
     TimerSchedule() {
         // The offscreen platform starts inactive; these tests are about the clock.
         timer.SetApplicationActive(true);
-        timer.SetInterval(60);
     }
 
     // Moves the clock and polls; returns whether a tick came.
@@ -36,11 +35,11 @@ protected:
                         tickStarts.push_back(clock.Now());
                         if (inTick) inTick();
                     },
-                    clock.AsClock()};
+                    60, clock.AsClock()};
 };
 
-TEST_F(TimerSchedule, StoredValuesAtCreation) {
-    const GameTimer fresh{[] {}, clock.AsClock()};
+TEST_F(TimerSchedule, CreatedEnabledAndActiveOnlyWithItsInterval) {
+    const GameTimer fresh{[] {}, 75, clock.AsClock()};
     EXPECT_EQ(fresh.Interval(), 75);
     EXPECT_TRUE(fresh.Enabled());
     EXPECT_TRUE(fresh.ActiveOnly());

@@ -8,7 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "fake_window.h"
+#include <chrono>
+
+#include "tests/game/fakes.h"
+#include "tests/rules/fake_window.h"
+#include "tests/timer/fake_clock.h"
 #include "window/application.h"
 #include "window/main_window.h"
 #include "window/splash_window.h"
@@ -16,12 +20,57 @@
 namespace kubrano {
 namespace {
 
+using namespace std::chrono_literals;
+
+// Where the next square should go: the left column of the first free pair in the bottom row.
+int FreeSlot(const GameState& state) {
+    for (const int x : {1, 3, 5, 7})
+        if (state.Feld(x, Board::MaxY) == Leer) return x;
+    return 1;
+}
+
+bool PieceInSight(const GameState& state) {
+    for (int y = 0; y <= Board::MaxY; ++y)
+        for (int x = Board::MinX; x <= Board::MaxX; ++x)
+            if (state.Feld(x, y) == Block) return true;
+    return false;
+}
+
+// A player on the joystick who lays squares side by side along the floor,
+// dropping each once it is in place and in sight: the fourth clears two rows.
+InputStates LaySquaresSideBySide(const GameState& state) {
+    InputStates held;
+    const int target = FreeSlot(state);
+    if (state.DrehX > target) {
+        held.set(StateLeft);
+    } else if (state.DrehX < target) {
+        held.set(StateRight);
+    } else if (PieceInSight(state)) {
+        held.set(StateButton1);
+    }
+    return held;
+}
+
+// One who drops every piece where it enters, until the stack reaches the top.
+InputStates DropWhereTheyEnter(const GameState& state) {
+    InputStates held;
+    if (PieceInSight(state)) held.set(StateButton1);
+    return held;
+}
+
+// Runs the next tick through the game timer; false when none was due.
+bool Tick(TFAnwendung& window, test::FakeClock& clock) {
+    clock.Advance(std::chrono::milliseconds{window.Timer().Interval()});
+    return window.Timer().Poll();
+}
+
 class MainWindow : public ::testing::Test {
 protected:
     // Title and icon as the program sets them.
     static void SetUpTestSuite() { SetUpApplication(); }
 
     MainWindow() : window(Seams()) {
+        shown = &window.State();
         window.SetSplash(&splash);
         window.show();
         window.activateWindow();
@@ -29,13 +78,20 @@ protected:
     }
     ~MainWindow() override { splash.hide(); }
 
-    static MainWindowSeams Seams() {
+    MainWindowSeams Seams() {
         MainWindowSeams seams;
-        seams.pieces = test::Always(2);
+        seams.pieces = test::Always(pieceType);
+        seams.clock = clock.AsClock();
         seams.vblank = [] {};
-        seams.halfSecondPause = [] {};
+        seams.pause = [](std::chrono::milliseconds) {};
+        auto sound = std::make_unique<test::RecordingCues>();
+        cues = sound.get();
+        seams.sound = std::move(sound);
+        seams.joystick = [this] { return player ? player(*shown) : InputStates{}; };
         return seams;
     }
+
+    bool Tick() { return kubrano::Tick(window, clock); }
 
     // Runs `command`, answering the message box it opens; returns what the box showed.
     struct BoxSeen {
@@ -69,6 +125,11 @@ protected:
         return nullptr;
     }
 
+    int pieceType = 2;
+    test::FakeClock clock;
+    test::RecordingCues* cues = nullptr;  // owned by the window
+    std::function<InputStates(const GameState&)> player;
+    const GameState* shown = nullptr;  // the game the player sees
     TFAnwendung window;
     TFSplash splash;
 };
@@ -99,13 +160,14 @@ TEST_F(MainWindow, LabelsShowZerosUntilTheFirstTickThenPlainNumbers) {
     EXPECT_FALSE(window.Timer().Enabled());
     window.MMNewClick();
     EXPECT_EQ(window.ScoreLabel().text(), "000000");  // the command writes no label
-    window.DXMainTimerTimer();
+    ASSERT_TRUE(Tick());
     EXPECT_EQ(window.ScoreLabel().text(), "0");
     EXPECT_EQ(window.LinesLabel().text(), "0");
 }
 
 TEST_F(MainWindow, NewGameStartsTheTimerAt60WithAPieceInTheHiddenRows) {
     QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_EQ(cues->played, std::vector<Cue>{CueStart});
     EXPECT_TRUE(window.Timer().Enabled());
     EXPECT_EQ(window.Timer().Interval(), 60);
     const GameState& state = window.State();
@@ -191,11 +253,80 @@ TEST_F(MainWindow, GameStandsStillWhileAMenuIsPulledDown) {
     game->menu()->popup(window.mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     const GameState before = window.State();
-    window.DXMainTimerTimer();
+    Tick();
     EXPECT_EQ(window.State(), before);
     game->menu()->close();
-    window.DXMainTimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    Tick();
     EXPECT_NE(window.State(), before);
+}
+
+TEST_F(MainWindow, ClearanceAndTheEndOfTheGameStartTheirCues) {
+    struct Case {
+        const char* name;
+        int pieceType;
+        InputStates (*player)(const GameState&);
+        std::vector<Cue> cues;
+    };
+    const Case cases[] = {
+        {"four squares side by side clear two rows", 1, LaySquaresSideBySide, {CueStart, CueSteineWeg}},
+        {"bars dropped in one place reach the top", 2, DropWhereTheyEnter, {CueStart, CueOhoh}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pieceType = c.pieceType;
+        TFAnwendung game(Seams());
+        shown = &game.State();
+        player = c.player;
+        game.show();
+        game.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+        game.MMNewClick();
+        for (int tick = 0; tick < 1000 && cues->played.size() < c.cues.size(); ++tick)
+            ASSERT_TRUE(kubrano::Tick(game, clock)) << "tick " << tick;
+        // A drop into the top may end the game a second time in its tick.
+        ASSERT_GE(cues->played.size(), c.cues.size());
+        EXPECT_EQ(std::vector<Cue>(cues->played.begin(), cues->played.begin() + c.cues.size()), c.cues);
+        EXPECT_EQ(game.Timer().Enabled(), c.cues.back() != CueOhoh);
+        player = nullptr;
+    }
+}
+
+TEST_F(MainWindow, CuesAreMutedWhileAnotherApplicationIsInFront) {
+    ASSERT_FALSE(cues->muted);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(cues->muted);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(cues->muted);
+}
+
+TEST(MainWindowClearance, TakesItsRealHalfSecondPause) {
+    test::FakeClock clock;
+    MainWindowSeams seams;
+    seams.pieces = test::Always(1);
+    seams.clock = clock.AsClock();
+    seams.vblank = [] {};
+    auto sound = std::make_unique<test::RecordingCues>();
+    const test::RecordingCues& cues = *sound;
+    seams.sound = std::move(sound);
+    const TFAnwendung* self = nullptr;
+    seams.joystick = [&self] { return LaySquaresSideBySide(self->State()); };
+    TFAnwendung window(std::move(seams));
+    self = &window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    window.MMNewClick();
+    auto longest = std::chrono::steady_clock::duration::zero();
+    for (int tick = 0; tick < 1000 && window.State().Lines == 0; ++tick) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Tick(window, clock));
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+    ASSERT_EQ(window.State().Lines, 2);
+    EXPECT_EQ(cues.played.back(), CueSteineWeg);
+    EXPECT_GE(longest, 500ms);
 }
 
 TEST_F(MainWindow, CountsAndContentsStandAtTheirPlaces) {

@@ -1,4 +1,4 @@
-#include "fitted_text.h"
+#include "tools/pictures/fitted_text.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,12 +9,12 @@ namespace kubrano {
 namespace {
 
 // Large enough that the outlines carry no hinting artefacts.
-constexpr int kOutlinePixelSize = 256;
+constexpr int OutlinePixelSize = 256;
 
 }  // namespace
 
 std::optional<QRawFont> FontFromFile(const QString& path) {
-    QRawFont font(path, kOutlinePixelSize, QFont::PreferNoHinting);
+    QRawFont font(path, OutlinePixelSize, QFont::PreferNoHinting);
     if (!font.isValid()) {
         return std::nullopt;
     }

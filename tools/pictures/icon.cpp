@@ -1,11 +1,11 @@
-#include "icon.h"
+#include "tools/pictures/icon.h"
 
 #include <cmath>
 
 namespace kubrano {
 namespace {
 
-constexpr int kSize = 32;
+constexpr int Size = 32;
 
 // Palette entries; the icon keeps to a 16-colour palette.
 enum Ink : uint {
@@ -34,24 +34,24 @@ QList<QRgb> Palette() {
 }
 
 // Flask geometry, in pixel units with pixel centres at half steps.
-constexpr double kBodyX = 16.0;
-constexpr double kBodyY = 22.0;
-constexpr double kBodyRadius = 9.4;
-constexpr double kNeckLeft = 13.0;
-constexpr double kNeckRight = 19.0;
-constexpr double kNeckTop = 3.0;
-constexpr double kRimLeft = 11.0;
-constexpr double kRimRight = 21.0;
-constexpr double kRimTop = 1.0;
-constexpr double kRimBottom = 3.0;
-constexpr double kLiquidTop = 9.0;
+constexpr double BodyX = 16.0;
+constexpr double BodyY = 22.0;
+constexpr double BodyRadius = 9.4;
+constexpr double NeckLeft = 13.0;
+constexpr double NeckRight = 19.0;
+constexpr double NeckTop = 3.0;
+constexpr double RimLeft = 11.0;
+constexpr double RimRight = 21.0;
+constexpr double RimTop = 1.0;
+constexpr double RimBottom = 3.0;
+constexpr double LiquidTop = 9.0;
 
 bool InFlask(int x, int y) {
     const double cx = x + 0.5;
     const double cy = y + 0.5;
-    const bool body = std::hypot(cx - kBodyX, cy - kBodyY) <= kBodyRadius;
-    const bool neck = cx >= kNeckLeft && cx <= kNeckRight && cy >= kNeckTop && cy <= kBodyY;
-    const bool rim = cx >= kRimLeft && cx <= kRimRight && cy >= kRimTop && cy <= kRimBottom;
+    const bool body = std::hypot(cx - BodyX, cy - BodyY) <= BodyRadius;
+    const bool neck = cx >= NeckLeft && cx <= NeckRight && cy >= NeckTop && cy <= BodyY;
+    const bool rim = cx >= RimLeft && cx <= RimRight && cy >= RimTop && cy <= RimBottom;
     return body || neck || rim;
 }
 
@@ -62,14 +62,14 @@ bool OnEdge(int x, int y) {
 Ink InsideInk(int x, int y) {
     const double cx = x + 0.5;
     const double cy = y + 0.5;
-    if (cy < kLiquidTop) {
+    if (cy < LiquidTop) {
         return Glass;
     }
-    if (cy < kLiquidTop + 1.0) {
+    if (cy < LiquidTop + 1.0) {
         return LiquidSurface;
     }
-    const double dx = cx - kBodyX;
-    const double dy = cy - kBodyY;
+    const double dx = cx - BodyX;
+    const double dy = cy - BodyY;
     const double r = std::hypot(dx, dy);
     const double angle = std::atan2(dy, dx);
     // A crescent of light along the upper left of the belly, as on a lit sphere.
@@ -92,10 +92,10 @@ Ink InsideInk(int x, int y) {
 }  // namespace
 
 QImage MakeIcon() {
-    QImage icon(kSize, kSize, QImage::Format_Indexed8);
+    QImage icon(Size, Size, QImage::Format_Indexed8);
     icon.setColorTable(Palette());
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
             uint ink = Clear;
             if (InFlask(x, y)) {
                 ink = OnEdge(x, y) ? ((x + y > 40) ? OutlineShade : Outline) : InsideInk(x, y);

@@ -1,11 +1,11 @@
 // Writes the built-in pictures as PNG files into the directory named on the
 // command line.
 
-#include "banner.h"
-#include "fitted_text.h"
-#include "icon.h"
-#include "splash.h"
-#include "tiles.h"
+#include "tools/pictures/banner.h"
+#include "tools/pictures/fitted_text.h"
+#include "tools/pictures/icon.h"
+#include "tools/pictures/splash.h"
+#include "tools/pictures/tiles.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -21,12 +21,12 @@
 namespace {
 
 // The DejaVu faces of Debian's fonts-dejavu-core.
-const QString kFontDir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+const QString FontDir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 
 std::optional<QRawFont> LoadFont(const QString& file) {
-    std::optional<QRawFont> font = kubrano::FontFromFile(kFontDir + file);
+    std::optional<QRawFont> font = kubrano::FontFromFile(FontDir + file);
     if (!font) {
-        std::fprintf(stderr, "cannot load font %s%s\n", qPrintable(kFontDir), qPrintable(file));
+        std::fprintf(stderr, "cannot load font %s%s\n", qPrintable(FontDir), qPrintable(file));
     }
     return font;
 }

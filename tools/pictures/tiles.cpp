@@ -1,14 +1,14 @@
-#include "tiles.h"
+#include "tools/pictures/tiles.h"
 
 #include <QColor>
 
 namespace kubrano {
 namespace {
 
-constexpr int kTileSize = 16;
+constexpr int TileSize = 16;
 
 QImage FilledTile(QColor colour) {
-    QImage tile(kTileSize, kTileSize, QImage::Format_RGB888);
+    QImage tile(TileSize, TileSize, QImage::Format_RGB888);
     tile.fill(colour);
     return tile;
 }
@@ -16,8 +16,8 @@ QImage FilledTile(QColor colour) {
 // A black one-pixel frame around a square of the given colour.
 QImage FramedTile(QColor inner) {
     QImage tile = FilledTile(Qt::black);
-    for (int y = 1; y < kTileSize - 1; ++y) {
-        for (int x = 1; x < kTileSize - 1; ++x) {
+    for (int y = 1; y < TileSize - 1; ++y) {
+        for (int x = 1; x < TileSize - 1; ++x) {
             tile.setPixelColor(x, y, inner);
         }
     }
@@ -36,8 +36,8 @@ QImage MakeGesetztTile() { return FramedTile(QColor(235, 55, 93)); }
 
 QImage MakeGekreuztTile() {
     QImage tile = FramedTile(QColor(55, 119, 235));
-    for (int y = 1; y < kTileSize - 1; ++y) {
-        for (int x = 1; x < kTileSize - 1; ++x) {
+    for (int y = 1; y < TileSize - 1; ++y) {
+        for (int x = 1; x < TileSize - 1; ++x) {
             const bool cross = InRange(x, 7, 8) || InRange(y, 7, 8);
             const bool dotColumn = InRange(x, 2, 3) || InRange(x, 12, 13);
             const bool dotRow = InRange(y, 2, 3) || InRange(y, 12, 13);

@@ -9,9 +9,9 @@
 namespace kubrano::sounds {
 namespace {
 
-constexpr int kRate = kStartFormat.rate;
+constexpr int Rate = StartFormat.rate;
 
-constexpr std::array<LevelPoint, 10> kSwells{{
+constexpr std::array<LevelPoint, 10> Swells{{
     {0.00, -70.0},
     {0.10, -24.0},
     {0.45, -17.3},
@@ -28,16 +28,16 @@ std::vector<double> Build(double spread) {
     const std::array<Partial, 3> partials{
         {{1.0, 1.0}, {2.0, DbToAmplitude(-10.0)}, {3.0, DbToAmplitude(-25.0)}}};
     const auto wavering = [](double t) { return 475.0 + 5.0 * std::sin(2.0 * std::numbers::pi * 5.3 * t); };
-    std::vector<double> cue = Tone(kStartSamples, kRate, wavering, partials, spread);
+    std::vector<double> cue = Tone(StartSamples, Rate, wavering, partials, spread);
     ScaleToLevel(cue, 0.0);
     for (std::size_t i = 0; i < cue.size(); ++i) {
-        cue[i] *= ContourAmplitude(kSwells, static_cast<double>(i) / kRate);
+        cue[i] *= ContourAmplitude(Swells, static_cast<double>(i) / Rate);
     }
     return cue;
 }
 
 }  // namespace
 
-std::vector<double> MakeStart() { return TuneToPeak(Build, -10.0, kStartFormat.bits); }
+std::vector<double> MakeStart() { return TuneToPeak(Build, -10.0, StartFormat.bits); }
 
 }  // namespace kubrano::sounds

@@ -7,7 +7,7 @@
 namespace kubrano::sounds {
 namespace {
 
-constexpr int kRate = kSteineWegFormat.rate;
+constexpr int Rate = SteineWegFormat.rate;
 
 struct Step {
     double from;
@@ -36,14 +36,14 @@ std::vector<double> Build(double spread) {
         {0.317, 0.480, 2489.0, {{1.0, 1.0}, {4977.0 / 2489.0, DbToAmplitude(5.0)}}, -20.0},
         {0.480, 0.646, 440.0, Buzz(5, 12), -28.0},
     }};
-    std::vector<double> cue(kSteineWegSamples, 0.0);
-    const std::size_t edge = SampleAt(0.002, kRate);
+    std::vector<double> cue(SteineWegSamples, 0.0);
+    const std::size_t edge = SampleAt(0.002, Rate);
     for (const Step& step : steps) {
-        const std::size_t begin = SampleAt(step.from, kRate);
-        const std::size_t end = SampleAt(step.to, kRate);
+        const std::size_t begin = SampleAt(step.from, Rate);
+        const std::size_t end = SampleAt(step.to, Rate);
         const double f0 = step.fundamental;
         std::vector<double> tone = Tone(
-            end - begin, kRate, [f0](double) { return f0; }, step.partials, spread);
+            end - begin, Rate, [f0](double) { return f0; }, step.partials, spread);
         Ramp(tone, edge, edge);
         ScaleToLevel(tone, step.level);
         MixInto(cue, tone, begin);
@@ -53,6 +53,6 @@ std::vector<double> Build(double spread) {
 
 }  // namespace
 
-std::vector<double> MakeSteineWeg() { return TuneToPeak(Build, -14.5, kSteineWegFormat.bits); }
+std::vector<double> MakeSteineWeg() { return TuneToPeak(Build, -14.5, SteineWegFormat.bits); }
 
 }  // namespace kubrano::sounds

@@ -50,13 +50,13 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path directory = argv[1];
     const std::vector<Cue> cues{
-        {"steineweg.wav", kSteineWegFormat, MakeSteineWeg, {0.0, 0.158, 0.317, 0.480, 0.646, 0.671}},
+        {"steineweg.wav", SteineWegFormat, MakeSteineWeg, {0.0, 0.158, 0.317, 0.480, 0.646, 0.671}},
         {"ohoh.wav",
-         kOhohFormat,
+         OhohFormat,
          MakeOhoh,
          {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.55, 1.12, 1.6, 2.1, 2.6, 3.2, 3.354}},
         {"start.wav",
-         kStartFormat,
+         StartFormat,
          MakeStart,
          {0.0, 0.1, 0.4, 0.5, 0.7, 0.8, 1.0, 1.1, 1.2, 1.3, 1.45, 1.6, 1.9, 2.05, 2.115}},
     };

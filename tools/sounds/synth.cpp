@@ -19,11 +19,11 @@ std::size_t SampleAt(double seconds, int rate) {
 
 std::vector<double> Tone(std::size_t count, int rate, const std::function<double(double)>& f0,
                          std::span<const Partial> partials, double spread) {
-    constexpr double kPi = std::numbers::pi;
+    constexpr double Pi = std::numbers::pi;
     const double n = static_cast<double>(partials.size());
     std::vector<double> offsets;
     for (std::size_t k = 1; k <= partials.size(); ++k) {
-        offsets.push_back(spread * kPi * static_cast<double>(k * k) / n);
+        offsets.push_back(spread * Pi * static_cast<double>(k * k) / n);
     }
     std::vector<double> out(count);
     double phase = 0.0;
@@ -36,7 +36,7 @@ std::vector<double> Tone(std::size_t count, int rate, const std::function<double
             }
         }
         out[i] = sample;
-        phase += 2.0 * kPi * fundamental / rate;  // no wrapping: partials need not be whole multiples
+        phase += 2.0 * Pi * fundamental / rate;  // no wrapping: partials need not be whole multiples
     }
     return out;
 }
@@ -120,11 +120,11 @@ void MixInto(std::span<double> target, std::span<const double> source, std::size
 
 std::vector<double> TuneToPeak(const std::function<std::vector<double>(double)>& make, double peakDb,
                                int bits) {
-    constexpr int kSteps = 40;
+    constexpr int Steps = 40;
     std::vector<double> best;
     double bestError = 1e9;
-    for (int step = 0; step <= kSteps; ++step) {
-        std::vector<double> candidate = make(static_cast<double>(step) / kSteps);
+    for (int step = 0; step <= Steps; ++step) {
+        std::vector<double> candidate = make(static_cast<double>(step) / Steps);
         double peak = 0.0;
         for (const double s : candidate) {
             peak = std::max(peak, std::abs(Quantized(s, bits)));

@@ -7,11 +7,12 @@
 namespace kubrano::sounds {
 namespace {
 
-constexpr std::uint32_t kFmtChunkSize = 16;
-constexpr std::uint32_t kHeaderSize = 44;
+constexpr std::uint32_t FmtChunkSize = 16;
+constexpr std::uint32_t HeaderSize = 44;
 
+// Byte by byte: GCC 12 wrongly warns of an overflow when the characters are inserted as a range.
 void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (const char c : tag) out.push_back(static_cast<std::uint8_t>(c));
 }
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -39,12 +40,12 @@ std::vector<std::uint8_t> EncodeWave(std::span<const double> samples, PcmFormat 
     const auto rate = static_cast<std::uint32_t>(format.rate);
 
     std::vector<std::uint8_t> out;
-    out.reserve(kHeaderSize + dataSize);
+    out.reserve(HeaderSize + dataSize);
     PutTag(out, "RIFF");
-    PutLe(out, kHeaderSize - 8 + dataSize, 4);
+    PutLe(out, HeaderSize - 8 + dataSize, 4);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutLe(out, kFmtChunkSize, 4);
+    PutLe(out, FmtChunkSize, 4);
     PutLe(out, 1, 2);  // PCM
     PutLe(out, 1, 2);  // mono
     PutLe(out, rate, 4);

@@ -3,10 +3,8 @@
 
 #include <functional>
 
-#include <QObject>
-
+#include "window/input/input_state.h"
 #include "window/input/key_tracker.h"
-#include "window/input_state.h"
 
 class QWidget;
 
@@ -14,7 +12,7 @@ namespace kubrano {
 
 // Samples the keyboard (through the bindings) and an optional joystick
 // source. Nothing is read while the main window is not the active window.
-class InputSampler : public QObject {
+class InputSampler {
 public:
     using JoystickSource = std::function<InputStates()>;
 

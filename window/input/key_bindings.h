@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "window/input/input_state.h"
 #include "window/input/virtual_keys.h"
-#include "window/input_state.h"
 
 namespace kubrano {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "window/input_state.h"
+#include "window/input/input_state.h"
 
 namespace kubrano {
 

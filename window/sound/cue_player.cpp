@@ -13,10 +13,13 @@
 namespace kubrano {
 namespace {
 
-constexpr int kPreferredRate = 48000;
-constexpr int kChannels = 2;
+// The game's cues are numbered as the built-in list.
+static_assert(CueSteineWeg == SteineWegWave && CueOhoh == OhohWave && CueStart == StartWave);
+
+constexpr int PreferredRate = 48000;
+constexpr int Channels = 2;
 // About 11 ms at 48 kHz: a cue starts within one buffer of PlayCue.
-constexpr Uint16 kBufferFrames = 512;
+constexpr Uint16 BufferFrames = 512;
 
 std::vector<SampleBuffer> LoadCues(OutputFormat format) {
     std::vector<SampleBuffer> cues;
@@ -60,10 +63,10 @@ CuePlayer::CuePlayer() {
     }
     auto device = std::make_unique<Device>();
     SDL_AudioSpec wanted{};
-    wanted.freq = kPreferredRate;
+    wanted.freq = PreferredRate;
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = kChannels;
-    wanted.samples = kBufferFrames;
+    wanted.channels = Channels;
+    wanted.samples = BufferFrames;
     wanted.callback = Device::Fill;
     wanted.userdata = device.get();
     SDL_AudioSpec obtained{};
@@ -81,9 +84,9 @@ CuePlayer::CuePlayer() {
 
 CuePlayer::~CuePlayer() = default;
 
-void CuePlayer::PlayCue(int index) {
+void CuePlayer::PlayCue(Cue cue) {
     if (device_) {
-        device_->mixer->Start(index);
+        device_->mixer->Start(cue);
     }
 }
 

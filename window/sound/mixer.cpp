@@ -6,17 +6,17 @@
 namespace kubrano {
 namespace {
 
-constexpr std::size_t kChunk = 1024;
+constexpr std::size_t Chunk = 1024;
 // Enough for every cue started in every buffer of the longest cue; more only
 // grows the list in the audio thread, nothing is lost.
-constexpr std::size_t kReservedVoices = 1024;
+constexpr std::size_t ReservedVoices = 1024;
 
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 
 }  // namespace
 
-Mixer::Mixer(std::vector<SampleBuffer> cues) : cues_(std::move(cues)), pending_(cues_.size()), sum_(kChunk) {
-    voices_.reserve(kReservedVoices);
+Mixer::Mixer(std::vector<SampleBuffer> cues) : cues_(std::move(cues)), pending_(cues_.size()), sum_(Chunk) {
+    voices_.reserve(ReservedVoices);
 }
 
 void Mixer::Start(int index) {
@@ -30,8 +30,8 @@ void Mixer::Start(int index) {
 
 void Mixer::Mix(std::span<std::int16_t> out) {
     TakeStarts();
-    for (std::size_t done = 0; done < out.size(); done += kChunk) {
-        MixChunk(out.subspan(done, std::min(kChunk, out.size() - done)));
+    for (std::size_t done = 0; done < out.size(); done += Chunk) {
+        MixChunk(out.subspan(done, std::min(Chunk, out.size() - done)));
     }
     std::erase_if(voices_, [this](const Voice& v) { return v.position >= cues_[v.cue].size(); });
 }
@@ -61,10 +61,10 @@ void Mixer::MixChunk(std::span<std::int16_t> out) {
         voice.position += length;
     }
     if (muted_.load(std::memory_order_relaxed)) std::fill_n(sum_.begin(), out.size(), 0);
-    constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
-    constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
+    constexpr std::int64_t Low = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int64_t High = std::numeric_limits<std::int16_t>::max();
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<std::int16_t>(std::clamp(sum_[i], kLow, kHigh));
+        out[i] = static_cast<std::int16_t>(std::clamp(sum_[i], Low, High));
     }
 }
 

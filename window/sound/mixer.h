@@ -49,8 +49,8 @@ private:
     const std::vector<SampleBuffer> cues_;
     std::vector<std::atomic<std::uint32_t>> pending_;  // starts asked for, per cue
     std::vector<Voice> voices_;
-    std::vector<std::int64_t> sum_;
-    std::atomic<bool> muted_{false};  // wide enough that no number of voices wraps
+    std::vector<std::int64_t> sum_;  // wide enough that no number of voices wraps
+    std::atomic<bool> muted_{false};
 };
 
 }  // namespace kubrano

@@ -11,11 +11,11 @@ namespace {
 // Qt waits in whole milliseconds, rounded up, so its timers come up to ~1.2 ms
 // late. The loop is woken this much before the due time and the rest is slept
 // on the clock.
-constexpr std::chrono::milliseconds kWakeLead{2};
+constexpr std::chrono::milliseconds WakeLead{2};
 // Arming rounds down to whole milliseconds too, so a wake-up comes 1 to 3 ms
 // early. One further ahead than this is early for some other reason: re-arm
 // instead of blocking the event loop.
-constexpr std::chrono::milliseconds kLongestSleep = kWakeLead + std::chrono::milliseconds{2};
+constexpr std::chrono::milliseconds LongestSleep = WakeLead + std::chrono::milliseconds{2};
 
 // Clears the in-tick flag also when the handler throws.
 class TickScope {
@@ -31,8 +31,11 @@ private:
 
 }  // namespace
 
-GameTimer::GameTimer(Handler onTimer, Clock clock, QObject* parent)
-    : QObject(parent), onTimer_(std::move(onTimer)), clock_(std::move(clock)) {
+GameTimer::GameTimer(Handler onTimer, int interval, Clock clock, QObject* parent)
+    : QObject(parent),
+      onTimer_(std::move(onTimer)),
+      clock_(std::move(clock)),
+      interval_(std::max(interval, 0)) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, [this] { Wake(); });
@@ -67,8 +70,6 @@ void GameTimer::SetActiveOnly(bool activeOnly) {
     Rearm();
 }
 
-void GameTimer::SetOnTimer(Handler onTimer) { onTimer_ = std::move(onTimer); }
-
 bool GameTimer::ApplicationActive() const { return applicationActive_; }
 
 void GameTimer::SetApplicationActive(bool active) { Switch(applicationActive_, active); }
@@ -89,7 +90,7 @@ bool GameTimer::Poll() {
     wake_.stop();
     {
         const TickScope scope(inTick_);
-        if (onTimer_) onTimer_();
+        onTimer_();
     }
     Rearm();
     return true;
@@ -104,7 +105,7 @@ void GameTimer::Wake() {
     const TimerTimePoint due = reference_ + IntervalDuration();
     const TimerTimePoint now = clock_.now();
     if (now < due) {
-        if (due - now > kLongestSleep) {
+        if (due - now > LongestSleep) {
             Rearm();
             return;
         }
@@ -120,7 +121,7 @@ void GameTimer::Rearm() {
         return;
     }
     const auto remaining = reference_ + IntervalDuration() - clock_.now();
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kWakeLead);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - WakeLead);
     wake_.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
 }
 

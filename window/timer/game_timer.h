@@ -1,4 +1,5 @@
 #pragma once
+// The game's periodic timer.
 
 #include <QObject>
 #include <QTimer>
@@ -30,9 +31,9 @@ public:
     using Clock = TimerClock;
     using Handler = std::function<void()>;
 
-    // Stored values: Interval 75 ms, Enabled, ActiveOnly; the first interval
-    // starts now.
-    explicit GameTimer(Handler onTimer, Clock clock = SteadyTimerClock(), QObject* parent = nullptr);
+    // Created enabled and active-only with the stored interval; the first
+    // interval starts now.
+    GameTimer(Handler onTimer, int interval, Clock clock = SteadyTimerClock(), QObject* parent = nullptr);
 
     bool Enabled() const;
     void SetEnabled(bool enabled);
@@ -42,8 +43,6 @@ public:
 
     bool ActiveOnly() const;
     void SetActiveOnly(bool activeOnly);
-
-    void SetOnTimer(Handler onTimer);
 
     // Whether this program is the active application. Follows
     // QGuiApplication::applicationStateChanged; callable directly in tests.
@@ -65,7 +64,7 @@ private:
     Handler onTimer_;
     Clock clock_;
     QTimer wake_;
-    int interval_ = 75;
+    int interval_;
     bool enabled_ = true;
     bool activeOnly_ = true;
     bool applicationActive_ = true;

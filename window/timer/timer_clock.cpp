@@ -32,16 +32,16 @@ public:
     }
 
 private:
-    static constexpr microseconds kStep{5};
-    static constexpr microseconds kSmallest{10};
+    static constexpr microseconds Step{5};
+    static constexpr microseconds Smallest{10};
     // Longer delays are the thread losing the CPU, not slow wake-ups; spinning
     // would not help against them.
-    static constexpr microseconds kLargest{250};
+    static constexpr microseconds Largest{250};
 
     void Learn(steady_clock::duration delay) {
-        if (delay > kLargest) return;
-        margin_ += delay > margin_ ? 4 * kStep : -kStep;
-        margin_ = std::clamp(margin_, kSmallest, kLargest);
+        if (delay > Largest) return;
+        margin_ += delay > margin_ ? 4 * Step : -Step;
+        margin_ = std::clamp(margin_, Smallest, Largest);
     }
 
     microseconds margin_{100};

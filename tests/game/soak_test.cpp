@@ -1,16 +1,20 @@
-// Many seeded games played with random input in the order of the game tick,
-// checking after every step that the board never reaches a state play cannot explain.
+// Many seeded games played through the real game tick with random input,
+// checking after every tick that the board never reaches a state play cannot explain.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
-#include "board_text.h"
-#include "fake_window.h"
+#include <QLabel>
+
 #include "rules/clearing.h"
-#include "rules/landing.h"
 #include "rules/pieces.h"
-#include "rules/steering.h"
+#include "tests/game/fakes.h"
+#include "tests/rules/board_text.h"
+#include "tests/timer/fake_clock.h"
+#include "window/game/game_tick.h"
+#include "window/game/speeds.h"
 
 namespace kubrano {
 namespace {
@@ -45,43 +49,49 @@ TEST(Soak, RandomGamesKeepTheBoardSound) {
     constexpr long GravitySteps = 1'000'000;
     std::mt19937 rng(20261216);
     std::bernoulli_distribution left(0.25), right(0.25), turnCw(0.15), turnCcw(0.15), drop(0.02);
-    PieceSource pieces = PieceSource::Seeded(7);
-    test::QuietWindow window;
+
+    QWidget mainWindow;
+    test::Activate(mainWindow);
+    if (::testing::Test::HasFatalFailure()) return;
+    InputStates held;
+    InputSampler input(mainWindow, [&held] { return held; });
+    test::FakeClock clock;
     GameState state;
+    PieceSource pieces = PieceSource::Seeded(7);
+    test::RecordingCues cues;
+    DrawSurface board(QStringLiteral("Board surface")), preview(QStringLiteral("Preview surface"));
+    FieldDrawing drawing(board, preview);
+    QLabel lLines, lScore;
+    GameTimer timer([] {}, StoredInterval, clock.AsClock());
+    timer.SetApplicationActive(true);
+    GameServices services(state, drawing, cues, timer, [](std::chrono::milliseconds) {});
     long gravity = 0, games = 0, clearedRows = 0;
 
-    auto newGame = [&] {
+    const auto newGame = [&] {
         ResetGame(state);
-        window.timerRunning = true;
+        timer.SetInterval(NewGameInterval);
+        timer.SetEnabled(true);
         NeuerBlock(state, pieces);
         HauRein(state, pieces);
         ++games;
     };
     newGame();
 
-    // One step: apply `op`, then check everything the rules promise.
-    auto step = [&](auto op, const char* what) {
-        const GameState before = state;
-        op();
-        ASSERT_TRUE(BoardIsSound(state, window.timerRunning)) << what << " after game " << games << "\n"
-                                                              << test::DrawRows(state.Feld, -4, 20);
-        ASSERT_TRUE(CountersMovedLegally(before, state)) << what;
-    };
-
     while (gravity < GravitySteps) {
-        if (left(rng)) step([&] { NachLinks(state); }, "left");
-        if (right(rng)) step([&] { NachRechts(state); }, "right");
-        if (turnCw(rng)) step([&] { RotateRechts(state); }, "clockwise");
-        if (turnCcw(rng)) step([&] { RotateLinks(state); }, "counter-clockwise");
-        if (drop(rng)) step([&] { Runterdamit(state, window, pieces); }, "drop");
-        if (window.timerRunning && state.Ticks % 3 == 0) {
-            step([&] { CheckBlock(state, window, pieces); }, "landing check");
-            step([&] { BlockRunter(state); }, "gravity");
-            ++gravity;
-        }
-        if (::testing::Test::HasFatalFailure()) return;
-        if (++state.Ticks == 100000) state.Ticks = 1;
-        if (!window.timerRunning) {
+        held.reset();
+        held[StateLeft] = left(rng);
+        held[StateRight] = right(rng);
+        held[StateUp] = turnCw(rng);
+        held[StateDown] = turnCcw(rng);
+        held[StateButton1] = drop(rng);
+        gravity += state.Ticks % GravityPeriod == 0;
+
+        const GameState before = state;
+        DXMainTimerTimer(state, pieces, services, timer, input, lLines, lScore);
+        ASSERT_TRUE(BoardIsSound(state, timer.Enabled())) << "in game " << games << "\n"
+                                                          << test::DrawRows(state.Feld, -4, 20);
+        ASSERT_TRUE(CountersMovedLegally(before, state)) << "in game " << games;
+        if (!timer.Enabled()) {
             clearedRows += state.Lines;
             newGame();
         }
@@ -89,6 +99,7 @@ TEST(Soak, RandomGamesKeepTheBoardSound) {
     // Sanity: the random play really reached the interesting situations.
     EXPECT_GT(games, 1000);
     EXPECT_GT(clearedRows, 100);
+    EXPECT_GE(std::count(cues.played.begin(), cues.played.end(), CueOhoh), games - 1);
 }
 
 }  // namespace

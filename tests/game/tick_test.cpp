@@ -2,11 +2,15 @@
 
 #include <map>
 
-#include "board_text.h"
-#include "fake_window.h"
+#include <QLabel>
+
 #include "rules/pieces.h"
-#include "window/game_tick.h"
-#include "window/timer/game_timer.h"
+#include "tests/game/fakes.h"
+#include "tests/rules/board_text.h"
+#include "tests/rules/fake_window.h"
+#include "tests/timer/fake_clock.h"
+#include "window/game/game_tick.h"
+#include "window/game/speeds.h"
 
 namespace kubrano {
 namespace {
@@ -15,55 +19,52 @@ using namespace std::chrono_literals;
 using test::DrawRows;
 using Calls = std::vector<std::string>;
 
-// A clock that moves only when told to.
-struct HandClock {
-    TimerTimePoint now{};
-    TimerClock Clock() {
-        return {[this] { return now; }, [this](TimerTimePoint t) { now = std::max(now, t); }};
-    }
-};
-
 class Tick : public ::testing::Test {
 protected:
-    HandClock clock;
-    test::FakeWindow window;
-    PieceSource pieces = test::Always(1);
-    GameState state;
-    InputStates input;
-    std::vector<std::pair<int, int>> shown;  // lines, score per tick
-    GameTimer timer{[this] { Run(); }, clock.Clock()};
-    std::function<void()> duringInput = [] {};
-
-    void SetUp() override { timer.SetApplicationActive(true); }
-
-    TickParts parts{state,
-                    window,
-                    pieces,
-                    timer,
-                    [this] {
-                        duringInput();
-                        return input;
-                    },
-                    [this](int lines, int score) { shown.emplace_back(lines, score); }};
-
-    void Run() { DXMainTimerTimer(parts); }
-    void Hold(InputState state) {
-        input.reset();
-        input.set(state);
+    void SetUp() override {
+        test::Activate(mainWindow);
+        timer.SetApplicationActive(true);
     }
+
+    void Run() { DXMainTimerTimer(state, pieces, services, timer, input, lLines, lScore); }
+    void Hold(std::initializer_list<InputState> states) {
+        held.reset();
+        for (const InputState s : states) held.set(s);
+    }
+
+    test::FakeClock clock;
+    GameState state;
+    PieceSource pieces = test::Always(1);
+    test::RecordingCues cues;
+    DrawSurface board{QStringLiteral("Board surface")};
+    DrawSurface preview{QStringLiteral("Preview surface")};
+    FieldDrawing drawing{board, preview};
+    QWidget mainWindow;
+    InputStates held;
+    std::function<void()> duringInput = [] {};
+    // The keyboard stays untouched; the joystick holds what the test holds.
+    InputSampler input{mainWindow, [this] {
+                           duringInput();
+                           return held;
+                       }};
+    QLabel lLines, lScore;
+    GameTimer timer{[this] { Run(); }, StoredInterval, clock.AsClock()};
+    std::vector<std::chrono::milliseconds> pauses;
+    test::RecordingServices services{state, drawing, cues, timer,
+                                     [this](std::chrono::milliseconds ms) { pauses.push_back(ms); }};
 };
 
-TEST_F(Tick, GameSpeedsUpEvery420TicksDownTo12) {
+TEST_F(Tick, GameSpeedsUpAtTheTabledTicksDownTo12) {
     ResetGame(state);
-    timer.SetInterval(60);
+    timer.SetInterval(NewGameInterval);
     std::map<int, int> speedUps;  // game tick -> new interval
     for (int tick = 1; tick <= 6000; ++tick) {
         const int before = timer.Interval();
         Run();
         if (timer.Interval() != before) speedUps[tick] = timer.Interval();
     }
-    std::map<int, int> expected;
-    for (int k = 1; k <= 12; ++k) expected[420 * k - 3] = 60 - 4 * k;
+    const std::map<int, int> expected{{417, 56},  {837, 52},  {1257, 48}, {1677, 44}, {2097, 40}, {2517, 36},
+                                      {2937, 32}, {3357, 28}, {3777, 24}, {4197, 20}, {4617, 16}, {5037, 12}};
     EXPECT_EQ(speedUps, expected);
 }
 
@@ -74,9 +75,8 @@ TEST_F(Tick, TicksBeforeTheFirstGameSpeedUpFrom75To11) {
         Run();
         if (timer.Interval() != intervals.back()) intervals.push_back(timer.Interval());
     }
-    std::vector<int> expected;
-    for (int ms = 75; ms >= 11; ms -= 4) expected.push_back(ms);
-    EXPECT_EQ(intervals, expected);
+    EXPECT_EQ(intervals,
+              (std::vector<int>{75, 71, 67, 63, 59, 55, 51, 47, 43, 39, 35, 31, 27, 23, 19, 15, 11}));
 }
 
 TEST_F(Tick, CounterWrapsKeepingGravityThreeTicksApart) {
@@ -98,18 +98,19 @@ TEST_F(Tick, DrawsAndShowsTheCountersBeforeMoving) {
     state.NextBlock = 1;
     state.Ticks = 3;
     Run();  // lands the square: 100 points, shown only at the next tick
+    EXPECT_EQ(lScore.text(), "0");
+    EXPECT_EQ(lLines.text(), "0");
+    EXPECT_EQ(services.calls.front(), "draw");
     Run();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], std::make_pair(0, 0));
-    EXPECT_EQ(shown[1], std::make_pair(0, 100));
-    EXPECT_EQ(window.calls.front(), "draw");
+    EXPECT_EQ(lScore.text(), "100");
+    EXPECT_EQ(lLines.text(), "0");
 }
 
 TEST_F(Tick, HeldInputsActInOrderOnOneSample) {
     struct Case {
         const char* name;
         const char* board;  // rows 5..7, piece type 4 turning about (5, 6)
-        std::vector<InputState> held;
+        std::initializer_list<InputState> held;
         const char* after;
     };
     const Case cases[] = {
@@ -134,8 +135,7 @@ TEST_F(Tick, HeldInputsActInOrderOnOneSample) {
         SCOPED_TRACE(c.name);
         state = test::StateWith(c.board, 4, 5, 6);
         state.Ticks = 1;  // no gravity in this tick
-        input.reset();
-        for (const InputState s : c.held) input.set(s);
+        Hold(c.held);
         Run();
         EXPECT_EQ(DrawRows(state.Feld, 5, 7), c.after);
     }
@@ -144,16 +144,17 @@ TEST_F(Tick, HeldInputsActInOrderOnOneSample) {
 TEST_F(Tick, TurnPutsTheNextTickOffByAFullInterval) {
     timer.SetInterval(60);
     timer.SetEnabled(false);
-    timer.SetEnabled(true);  // reference at 0
+    timer.SetEnabled(true);  // reference now
+    const TimerTimePoint start = clock.Now();
     state = test::StateWith("5 ...o....\n6 ...oo...\n7 ....o...", 4, 5, 6);
     state.Ticks = 1;
-    Hold(StateUp);
-    duringInput = [this] { clock.now += 10ms; };  // the tick takes 10 ms up to its turn
-    clock.now += 60ms;
+    Hold({StateUp});
+    duringInput = [this] { clock.Advance(10ms); };  // the tick takes 10 ms up to its turn
+    clock.Advance(60ms);
     ASSERT_TRUE(timer.Poll());
-    clock.now = TimerTimePoint{} + 125ms;
+    clock.Advance(start + 125ms - clock.Now());
     EXPECT_FALSE(timer.Poll());  // 60 ms after the tick began, but not after the turn
-    clock.now = TimerTimePoint{} + 130ms;
+    clock.Advance(5ms);
     EXPECT_TRUE(timer.Poll());
 }
 
@@ -161,10 +162,12 @@ TEST_F(Tick, DropThatEndsTheGameLeavesTheTimerStopped) {
     state = test::StateWith("-1 ...oo...\n0 ...oo...\n1 ...##...\n2 ...##...", 1, 4, -1);
     state.Ticks = 3;  // gravity due as well: the end is found a second time
     timer.SetEnabled(true);
-    Hold(StateButton1);
+    Hold({StateButton1});
     Run();
     EXPECT_FALSE(timer.Enabled());
-    EXPECT_EQ(window.calls, (Calls{"draw", "stop", "banner", "cue1", "stop", "banner", "cue1"}));
+    EXPECT_EQ(services.calls, (Calls{"draw", "stop", "banner", "cue1", "stop", "banner", "cue1"}));
+    EXPECT_EQ(cues.played, (std::vector<Cue>{CueOhoh, CueOhoh}));
+    EXPECT_EQ(services.GamesEnded(), 2);
 }
 
 TEST_F(Tick, DropThatLandsRestartsTheTimer) {
@@ -172,11 +175,32 @@ TEST_F(Tick, DropThatLandsRestartsTheTimer) {
     state.NextBlock = 1;
     state.Ticks = 1;
     timer.SetEnabled(true);
-    Hold(StateButton1);
+    Hold({StateButton1});
     Run();
     EXPECT_TRUE(timer.Enabled());
     EXPECT_EQ(DrawRows(state.Feld, 19, 20), "19 ...##...\n20 ...##...\n");
     EXPECT_EQ(state.Score, 100);
+}
+
+TEST_F(Tick, ClearanceStartsItsCueAndPausesHalfASecond) {
+    state = test::StateWith("19 ...o....\n20 ###o####", 2, 4, 19);
+    state.NextBlock = 1;
+    state.Ticks = 3;
+    Run();
+    EXPECT_EQ(cues.played, std::vector<Cue>{CueSteineWeg});
+    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{500ms});
+    EXPECT_EQ(state.Lines, 1);
+    EXPECT_TRUE(timer.Enabled());
+}
+
+TEST_F(Tick, NothingIsReadWhileTheMainWindowIsNotActive) {
+    QWidget other;
+    test::Activate(other);
+    state = test::StateWith("5 ...oo...\n6 ...oo...", 1, 4, 5);
+    state.Ticks = 1;
+    Hold({StateLeft});
+    Run();
+    EXPECT_EQ(DrawRows(state.Feld, 5, 6), "5 ...oo...\n6 ...oo...\n");
 }
 
 }  // namespace
