@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libsdl2-dev
   xvfb xauth xdotool x11-utils
+  libxcb1-dev
+  openbox x11-xkb-utils xkb-data imagemagick
   fonts-dejavu-core fonts-dejavu-extra
 )
 

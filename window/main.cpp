@@ -14,12 +14,10 @@ int main(int argc, char** argv) {
     kubrano::InstallQtGermanStrings(qtGerman);
 
     kubrano::TFAnwendung FAnwendung;
-    kubrano::TFSplash FSplash;
+    kubrano::TFSplash FSplash(&FAnwendung);
     FAnwendung.SetSplash(&FSplash);
 
+    const kubrano::FirstPlacement placement(FAnwendung, kubrano::MainWindowOuterSize);
     FAnwendung.show();
-    // Now that the frame is known: 230 x 384 in all, centred on the screen.
-    FAnwendung.resize(kubrano::OuterSizeCorrection(FAnwendung.size(), FAnwendung.frameGeometry().size()));
-    kubrano::CentreOnScreen(FAnwendung);
     return QApplication::exec();
 }

@@ -1,18 +1,16 @@
 #include "window/splash_window.h"
 
 #include <QPixmap>
-#include <QShowEvent>
 
 #include "assets/pictures/picture_resources.h"
 #include "window/texts.h"
-#include "window/window_look.h"
 
 namespace kubrano {
 
-TFSplash::TFSplash(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+TFSplash::TFSplash(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
       ISplash(this) {
     setWindowTitle(texts::WindowCaption);
     setFixedSize(533, 216);
@@ -20,13 +18,6 @@ TFSplash::TFSplash(QWidget* parent)
     ISplash.setGeometry(0, 0, 537, 217);
     ISplash.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ISplash.setPixmap(QPixmap(QString::fromUtf8(SplashPath)));
-}
-
-void TFSplash::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    CentreOnScreen(*this);
 }
 
 }  // namespace kubrano

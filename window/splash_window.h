@@ -1,21 +1,22 @@
 #pragma once
-// The splash window FSplash: one picture, no behaviour of its own.
+// The splash window FSplash: one picture, no behaviour of its own. A tool
+// window of the main window, so it has no task-bar entry of its own.
 
 #include <QLabel>
 #include <QWidget>
+
+#include "window/window_look.h"
 
 namespace kubrano {
 
 class TFSplash : public QWidget {
 public:
-    explicit TFSplash(QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    // `mainWindow` is the window it belongs to; it stays on top of it.
+    explicit TFSplash(QWidget* mainWindow = nullptr);
 
 private:
     QLabel ISplash;
-    bool placed_ = false;  // centred on the first showing only
+    FirstPlacement placement_{*this};  // centred on the first showing only
 };
 
 }  // namespace kubrano

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+
+#include "window/frame_extents.h"
 
 namespace kubrano {
 namespace {
@@ -18,7 +23,14 @@ QFont Verdana(int pixelSize, bool bold) {
     return font;
 }
 
-constexpr QSize OuterSize{230, 384};
+// The frame around the client area as the toolkit sees it; used where the
+// window system cannot tell (no X server), as under Wayland.
+QMargins ToolkitFrameOf(const QWidget& window) {
+    const QRect client = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+            outer.bottom() - client.bottom()};
+}
 
 }  // namespace
 
@@ -30,21 +42,60 @@ void ApplyDesktopBackground(QWidget& widget) {
     widget.setAutoFillBackground(true);
 }
 
-void CentreOnScreen(QWidget& window) {
-    const QRect screen = window.screen()->geometry();
-    const QSize outer = window.frameGeometry().size();
-    window.move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
-                screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
-}
-
 QFont CaptionFont() { return Verdana(13, true); }
 QFont NumberFont() { return Verdana(12, false); }
 
-QSize MainWindowClientSize() { return OuterSize; }
+QSize MainWindowClientSize() { return MainWindowOuterSize; }
 
-QSize OuterSizeCorrection(QSize client, QSize frame) {
-    const QSize decoration = frame - client;
-    return (OuterSize - decoration).expandedTo(QSize(1, 1));
+QRect CentredOn(const QRect& screen, QSize outer) {
+    return {QPoint(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+                   screen.y() + std::max(0, (screen.height() - outer.height()) / 2)),
+            outer};
+}
+
+FirstPlacement::FirstPlacement(QWidget& window, std::optional<QSize> outerSize)
+    : window_(window), outerSize_(outerSize) {
+    window_.installEventFilter(this);
+}
+
+FirstPlacement::~FirstPlacement() {
+    window_.removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
+
+bool FirstPlacement::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show && stage_ == Stage::Hidden) {
+        // Placed before it is mapped, with the frame the window manager
+        // promises, so it appears where it belongs without a jump.
+        Place(AskFrameExtents(window_).value_or(ToolkitFrameOf(window_)));
+        stage_ = Stage::AwaitingFrame;
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    return false;
+}
+
+bool FirstPlacement::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
+    if (IsFrameExtentsChange(eventType, message, window_))
+        QTimer::singleShot(0, this, [this] { CheckFrame(); });
+    return false;
+}
+
+void FirstPlacement::CheckFrame() {
+    // Without a window manager no frame comes, and the first placement stands.
+    const std::optional<QMargins> frame = FrameExtentsOf(window_);
+    if (stage_ != Stage::AwaitingFrame || !frame) return;
+    stage_ = Stage::Placed;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (*frame != placedFor_) Place(*frame);
+}
+
+void FirstPlacement::Place(QMargins frame) {
+    placedFor_ = frame;
+    const QSize decoration(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize client = outerSize_ ? (*outerSize_ - decoration).expandedTo(QSize(1, 1)) : window_.size();
+    const QRect outer = CentredOn(window_.screen()->geometry(), client + decoration);
+    // The client area's own place: the window manager puts its frame around it.
+    window_.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), client));
 }
 
 }  // namespace kubrano

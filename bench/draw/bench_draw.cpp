@@ -89,6 +89,30 @@ void BM_ZeichneFeld_LateGame(benchmark::State& st) { Redraw(st, LateBoard, false
 void BM_ZeichneFeld_FullBoard(benchmark::State& st) { Redraw(st, FullBoard, false); }
 void BM_ZeichneFeld_LateGame_WithRepaint(benchmark::State& st) { Redraw(st, LateBoard, true); }
 
+// What a repaint adds on a scaled screen: the board buffer scaled to the
+// area's device pixels, against copying it unscaled.
+void BM_ShowBoard_Unscaled(benchmark::State& st) {
+    QImage buffer(128, 320, QImage::Format_RGB32);
+    buffer.fill(Qt::darkBlue);
+    for (auto _ : st) {
+        QImage shown = buffer.copy();
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+
+void BM_ShowBoard_Scaled(benchmark::State& st) {
+    const double ratio = static_cast<double>(st.range(0)) / 100.0;
+    QImage buffer(128, 320, QImage::Format_RGB32);
+    buffer.fill(Qt::darkBlue);
+    QImage shown((QSizeF(buffer.size()) * ratio).toSize(), QImage::Format_RGB32);
+    for (auto _ : st) {
+        ScaleNearest(buffer, shown);
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+
+BENCHMARK(BM_ShowBoard_Unscaled);
+BENCHMARK(BM_ShowBoard_Scaled)->Arg(125)->Arg(150)->Arg(175)->Arg(200);
 BENCHMARK(BM_ZeichneFeld_LateGame);
 BENCHMARK(BM_ZeichneFeld_FullBoard);
 BENCHMARK(BM_ZeichneFeld_LateGame_WithRepaint);

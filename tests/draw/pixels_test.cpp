@@ -120,21 +120,5 @@ TEST(DrawVBlank, NextBlankIsTheFirstGridBoundaryStrictlyAfterNow) {
         EXPECT_EQ(NextVBlank(Clock::time_point{c.now}, Period), Clock::time_point{c.next}) << c.now.count();
 }
 
-TEST(DrawSurfaceScale, BufferPixelsBecomeWholeBlocksOfDevicePixels) {
-    struct Case {
-        double ratio;
-        QSize area;
-        int scale;
-    };
-    const QSize buffer(128, 320);
-    const Case cases[] = {
-        {1.0, {128, 320}, 1}, {2.0, {256, 640}, 2},
-        {3.0, {384, 960}, 3}, {1.25, {160, 400}, 1},  // rounds down to 1
-        {1.5, {192, 480}, 1},                         // 2 would not fit the area
-        {2.5, {320, 800}, 2}, {0.5, {64, 160}, 1},    // never below one device pixel
-    };
-    for (const Case& c : cases) EXPECT_EQ(WholePixelScale(c.ratio, c.area, buffer), c.scale) << c.ratio;
-}
-
 }  // namespace
 }  // namespace kubrano

@@ -1,8 +1,8 @@
 #include "window/draw/draw_surface.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -66,27 +66,36 @@ void DrawSurface::paintEvent(QPaintEvent* /*event*/) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    // Work in device pixels so each buffer pixel becomes a whole block of them.
     const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        painter.drawImage(QPoint(0, 0), backBuffer_);
+        return;
+    }
+    // On a scaled screen the buffer fills the whole area in device pixels,
+    // each pixel repeated, never blended, so tiles keep their exact colours.
     const QSize area = (QSizeF(size()) * ratio).toSize();
-    const int scale = WholePixelScale(ratio, area, backBuffer_.size());
-    const QSize shown = backBuffer_.size() * scale;
-    const QPoint offset((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2);
-
-    painter.scale(1.0 / ratio, 1.0 / ratio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (shown != area) painter.fillRect(QRect(QPoint(0, 0), area), Qt::black);
-    painter.drawImage(QRect(offset, shown), backBuffer_);
+    if (shown_.size() != area) shown_ = QImage(area, QImage::Format_RGB32);
+    ScaleNearest(backBuffer_, shown_);
+    shown_.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(0, 0), shown_);
 }
 
-int WholePixelScale(double devicePixelRatio, QSize areaDevicePixels, QSize bufferPixels) {
-    int scale = std::max(1, static_cast<int>(std::lround(devicePixelRatio)));
-    if (bufferPixels.width() > 0 && bufferPixels.height() > 0) {
-        const int fits = std::min(areaDevicePixels.width() / bufferPixels.width(),
-                                  areaDevicePixels.height() / bufferPixels.height());
-        scale = std::min(scale, std::max(1, fits));
+int SourcePixel(int device, int deviceLength, int bufferLength) {
+    return static_cast<int>(static_cast<std::int64_t>(device) * bufferLength / deviceLength);
+}
+
+void ScaleNearest(const QImage& source, QImage& target) {
+    if (source.isNull() || target.isNull()) return;
+    const int width = target.width();
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[static_cast<std::size_t>(x)] = SourcePixel(x, width, source.width());
+    for (int y = 0; y < target.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(
+            source.constScanLine(SourcePixel(y, target.height(), source.height())));
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < width; ++x) to[x] = from[columns[static_cast<std::size_t>(x)]];
     }
-    return scale;
 }
 
 }  // namespace kubrano

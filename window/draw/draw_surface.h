@@ -54,12 +54,17 @@ private:
     ErrorReport report_ = ShowErrorReport;
     VBlankWaiter waitForVBlank_;
     QImage backBuffer_;
+    QImage shown_;  // the buffer at device size, on a scaled screen
     bool setupTried_ = false;
     bool ready_ = false;
 };
 
-// How many device pixels one buffer pixel takes: the device pixel ratio
-// rounded to a whole number, at least 1, and no more than fits the area.
-int WholePixelScale(double devicePixelRatio, QSize areaDevicePixels, QSize bufferPixels);
+// The buffer pixel shown at a device pixel, nearest first. Wherever the scale
+// turns a run of buffer pixels (a 16-pixel cell) into whole device pixels,
+// that run starts and ends on device pixels, so equal cells stay equal.
+int SourcePixel(int device, int deviceLength, int bufferLength);
+
+// Fills `target` from `source` by SourcePixel in both directions; both RGB32.
+void ScaleNearest(const QImage& source, QImage& target);
 
 }  // namespace kubrano

@@ -75,7 +75,7 @@ void KeyTracker::Press(const QKeyEvent& event) {
         // without the scan code ahead of it; the press itself stands for both.
         held_.Release(QtKeyIdOf(event));
     }
-    held_.Press(PhysicalKeyOf(event), VirtualKeyOf(event.key(), event.modifiers()));
+    held_.Press(PhysicalKeyOf(event), VirtualKeyOf(event.key(), event.modifiers(), event.nativeScanCode()));
 }
 
 void KeyTracker::Release(const QKeyEvent& event) {

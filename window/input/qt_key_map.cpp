@@ -1,7 +1,10 @@
 #include "window/input/qt_key_map.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
+
+#include <QChar>
 
 #include "window/input/virtual_keys.h"
 
@@ -65,12 +68,53 @@ constexpr std::array<SplitKey, 6> SplitKeys{{
     {Qt::Key_Slash, vk::Divide, vk::Oem2},
 }};
 
+// The main block's letter rows by X11 scan code (evdev code + 8), as the
+// keys are labelled on a US keyboard.
+constexpr std::uint32_t FirstRowScan = 24;  // Q
+constexpr std::string_view FirstRow = "QWERTYUIOP";
+constexpr std::uint32_t SecondRowScan = 38;  // A
+constexpr std::string_view SecondRow = "ASDFGHJKL";
+constexpr std::uint32_t ThirdRowScan = 52;  // Z
+constexpr std::string_view ThirdRow = "ZXCVBNM";
+// The keys around the letters, which hold letters on other layouts too.
+constexpr std::array<std::pair<std::uint32_t, int>, 9> PunctuationPlaces{{
+    {34, vk::Oem4},
+    {35, vk::Oem6},
+    {47, vk::Oem1},
+    {48, vk::Oem7},
+    {49, vk::Oem3},
+    {51, vk::Oem5},
+    {59, vk::OemComma},
+    {60, vk::OemPeriod},
+    {61, vk::Oem2},
+}};
+
+// A letter that is none of A..Z: the layout puts another script on the key.
+bool IsOtherLetter(int qtKey) {
+    if (qtKey <= 0 || qtKey > 0xFFFF || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return false;
+    return QChar(static_cast<char16_t>(qtKey)).isLetter();
+}
+
 }  // namespace
 
-int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
+int VirtualKeyAtPlace(std::uint32_t scanCode) {
+    for (const auto& [first, row] : {std::pair{FirstRowScan, FirstRow}, std::pair{SecondRowScan, SecondRow},
+                                     std::pair{ThirdRowScan, ThirdRow}}) {
+        if (scanCode >= first && scanCode < first + row.size()) return vk::Letter(row[scanCode - first]);
+    }
+    for (const auto& [place, code] : PunctuationPlaces) {
+        if (place == scanCode) return code;
+    }
+    return 0;
+}
+
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, std::uint32_t scanCode) {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
         return vk::LetterA + (qtKey - Qt::Key_A);
+    }
+    if (IsOtherLetter(qtKey)) {
+        return VirtualKeyAtPlace(scanCode);
     }
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
         return (keypad ? vk::Numpad0 : vk::Digit0) + (qtKey - Qt::Key_0);

@@ -1,0 +1,265 @@
+// The real program on a private X server of its own, with a real window
+// manager where placement matters: window sizes and places as the window
+// manager frames them, the splash window's kind, and the letter keys on a
+// keyboard layout without Latin letters.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QSize Screen{1024, 768};
+constexpr QRgb Background = qRgb(0, 0, 41);
+constexpr QRgb FallingTile = qRgb(174, 201, 228);
+constexpr QRgb FixedTile = qRgb(235, 55, 93);
+
+// X11 scan codes of the letter keys on a PC keyboard (evdev code + 8).
+constexpr int ScanR = 27;
+constexpr int ScanT = 28;
+constexpr int ScanK = 45;
+
+// Polls until `done` holds, at most `limit`.
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// An X server with its own display number, optionally a window manager, and
+// the game; all ended with the session.
+class Desktop {
+public:
+    explicit Desktop(bool windowManager) {
+        server_.start(QStringLiteral(XVFB),
+                      {"-displayfd", "1", "-screen", "0",
+                       QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height())});
+        if (server_.waitForReadyRead(10000)) display_ = ":" + QString::fromUtf8(server_.readLine()).trimmed();
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("DISPLAY", display_);
+        env_.insert("QT_QPA_PLATFORM", "xcb");
+        env_.insert("SDL_AUDIODRIVER", "dummy");
+        env_.remove("QT_SCALE_FACTOR");
+        if (windowManager && Started()) {
+            wm_.setProcessEnvironment(env_);
+            wm_.start(QStringLiteral(OPENBOX), {"--sm-disable"});
+            WaitFor(10s, [this] {
+                return Run(XPROP, {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+            });
+        }
+    }
+    ~Desktop() {
+        for (QProcess* p : {&game_, &wm_, &server_}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->terminate();
+            if (!p->waitForFinished(5000)) p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+
+    bool Started() const { return display_.size() > 1; }
+
+    QString Run(const char* program, const QStringList& args) const {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.start(QString::fromUtf8(program), args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // Starts the game and gives its main window, brought to the front.
+    QString StartGame() {
+        game_.setProcessEnvironment(env_);
+        game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        game_.start(QStringLiteral(KUBRANO_BINARY), {});
+        QString window;
+        WaitFor(20s, [&] { return !(window = GameWindows().value(0)).isEmpty(); });
+        // Without a window manager nothing is in front but it anyway.
+        if (!window.isEmpty() && wm_.state() == QProcess::Running)
+            Run(XDOTOOL, {"windowactivate", "--sync", window});
+        return window;
+    }
+
+    QStringList GameWindows() const {
+        return Run(XDOTOOL, {"search", "--onlyvisible", "--name", "^Kubrano$"})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The window's frame, title bar included, where a window manager has
+    // framed it; the window itself otherwise.
+    QRect Outer(const QString& window) const {
+        const QString info = Run(XWININFO, {"-id", window});
+        const auto number = [&](const char* label) {
+            const QRegularExpression re(QString::fromUtf8(label) + QStringLiteral(":\\s+(-?\\d+)"));
+            return re.match(info).captured(1).toInt();
+        };
+        const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                           number("Height"));
+        const QStringList extents = Property(window, "_NET_FRAME_EXTENTS").split(", ");
+        if (extents.size() != 4) return client;
+        return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
+                               extents[3].toInt());
+    }
+
+    // The value of a window property as xprop shows it, without its name.
+    QString Property(const QString& window, const char* name) const {
+        const QString line = Run(XPROP, {"-id", window, name});
+        const int equals = line.indexOf(" = ");
+        return equals < 0 ? QString() : line.mid(equals + 3);
+    }
+
+    QImage Shot() const {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.start(QStringLiteral(IMPORT), {"-window", "root", "png:-"});
+        p.waitForFinished(10000);
+        return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    QProcess server_;
+    QProcess wm_;
+    QProcess game_;
+    QString display_;
+    QProcessEnvironment env_;
+};
+
+QPoint CentredCorner(QSize outer) {
+    return {(Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2};
+}
+
+class DesktopPlacement : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DesktopPlacement, MainWindowIs230By384FrameIncludedAndCentred) {
+    Desktop desktop(GetParam());
+    ASSERT_TRUE(desktop.Started());
+    const QString main = desktop.StartGame();
+    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
+    const QRect expected(CentredCorner({230, 384}), QSize(230, 384));
+    // Placed before it was mapped: no jump once the frame is there.
+    const QRect firstSeen = desktop.Outer(main);
+    QRect outer;
+    const bool placed = WaitFor(5s, [&] { return (outer = desktop.Outer(main)) == expected; });
+    EXPECT_TRUE(placed) << "outer " << outer.x() << "," << outer.y() << " " << outer.width() << " x "
+                        << outer.height();
+    EXPECT_EQ(firstSeen, expected) << "first seen at " << firstSeen.x() << "," << firstSeen.y() << " "
+                                   << firstSeen.width() << " x " << firstSeen.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, DesktopPlacement, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+TEST(DesktopSplash, IsAToolWindowOfTheMainWindowOnTopCentredByItsOuterSize) {
+    Desktop desktop(true);
+    ASSERT_TRUE(desktop.Started());
+    const QString main = desktop.StartGame();
+    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
+    desktop.Run(XDOTOOL, {"key", "ctrl+s"});
+
+    QString splash;
+    ASSERT_TRUE(WaitFor(5s, [&] {
+        for (const QString& w : desktop.GameWindows())
+            if (w != main) splash = w;
+        return !splash.isEmpty();
+    })) << "Ctrl+S showed no splash window";
+
+    // Transient for the main window and a utility window: task bars leave it out.
+    const QString transientFor = desktop.Run(XPROP, {"-id", splash, "WM_TRANSIENT_FOR"});
+    EXPECT_EQ(QRegularExpression("0x[0-9a-f]+").match(transientFor).captured().toULongLong(nullptr, 16),
+              main.toULongLong())
+        << transientFor.toStdString();
+    EXPECT_TRUE(desktop.Property(splash, "_NET_WM_WINDOW_TYPE").startsWith("_NET_WM_WINDOW_TYPE_UTILITY"));
+    EXPECT_TRUE(desktop.Property(splash, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+    EXPECT_EQ(desktop.Property(splash, "_NET_WM_NAME"), "\"Kubrano\"");
+    EXPECT_FALSE(desktop.Property(main, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+
+    QRect outer;
+    const bool centred = WaitFor(5s, [&] {
+        outer = desktop.Outer(splash);
+        return outer.topLeft() == CentredCorner(outer.size()) && outer.size() != QSize(533, 216);
+    });
+    EXPECT_TRUE(centred) << "outer " << outer.x() << "," << outer.y() << " " << outer.width() << " x "
+                         << outer.height();
+}
+
+// The board's columns holding `colour`, from the screen: first and last, or nothing.
+std::optional<std::pair<int, int>> ColumnsOf(const QImage& shot, const QRect& board, QRgb colour) {
+    std::optional<std::pair<int, int>> columns;
+    for (int y = board.top(); y <= board.bottom(); ++y)
+        for (int x = board.left(); x <= board.right(); ++x) {
+            if (shot.pixel(x, y) != colour) continue;
+            const int column = (x - board.left()) / 16;
+            columns = columns ? std::pair{std::min(columns->first, column), std::max(columns->second, column)}
+                              : std::pair{column, column};
+        }
+    return columns;
+}
+
+TEST(DesktopKeyboard, LetterKeysActByTheirPlaceOnARussianLayout) {
+    Desktop desktop(true);
+    ASSERT_TRUE(desktop.Started());
+    desktop.Run(SETXKBMAP, {"-layout", "ru"});
+    ASSERT_TRUE(desktop.Run(SETXKBMAP, {"-query"}).contains(QRegularExpression("layout:\\s+ru")));
+    const QString main = desktop.StartGame();
+    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
+    desktop.Run(XDOTOOL, {"key", "F2"});
+
+    QRect board;
+    ASSERT_TRUE(WaitFor(5s, [&] {
+        const QImage shot = desktop.Shot();
+        const QRect outer = desktop.Outer(main).intersected(shot.rect());
+        for (int y = outer.top(); y <= outer.bottom() && board.isNull(); ++y)
+            for (int x = outer.left(); x <= outer.right() && board.isNull(); ++x)
+                if (shot.pixel(x, y) == Background) board = QRect(x, y, 128, 320);
+        return !board.isNull() && ColumnsOf(shot, board, FallingTile).has_value();
+    })) << "no falling piece on the board";
+
+    // Held down, the key at R's place (К on this layout) moves the piece to
+    // the left wall, the key at T's place (Е) to the right wall.
+    const struct {
+        int scanCode;
+        std::function<bool(std::pair<int, int>)> reached;
+        const char* what;
+    } moves[] = {
+        {ScanR, [](auto columns) { return columns.first == 0; }, "R's key did not move the piece left"},
+        {ScanT, [](auto columns) { return columns.second == 7; }, "T's key did not move the piece right"},
+    };
+    for (const auto& move : moves) {
+        desktop.Run(XDOTOOL, {"keydown", QString::number(move.scanCode)});
+        const bool reached = WaitFor(2s, [&] {
+            const auto columns = ColumnsOf(desktop.Shot(), board, FallingTile);
+            return columns && move.reached(*columns);
+        });
+        desktop.Run(XDOTOOL, {"keyup", QString::number(move.scanCode)});
+        EXPECT_TRUE(reached) << move.what;
+    }
+
+    // K's place (Л) drops the piece: it lies fixed at the floor at once, long
+    // before it could have fallen there.
+    desktop.Run(XDOTOOL, {"keydown", QString::number(ScanK)});
+    const bool dropped = WaitFor(1s, [&] { return ColumnsOf(desktop.Shot(), board, FixedTile).has_value(); });
+    desktop.Run(XDOTOOL, {"keyup", QString::number(ScanK)});
+    EXPECT_TRUE(dropped) << "K's key did not drop the piece";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
