@@ -10,6 +10,9 @@ packages=(
   libsdl2-dev
   xvfb xauth xdotool x11-utils
   fonts-dejavu-core fonts-dejavu-extra
+  libxcb1-dev qt6-wayland
+  desktop-file-utils appstream appstream-compose lintian dpkg-dev groff-base gzip
+  weston imagemagick librsvg2-bin
 )
 
 missing=()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The real program on Wayland: a Weston compositor drawing into Xvfb gives a
+# seat that xdotool types into. The window must carry the desktop entry's id,
+# play must work, and nothing may be printed but the protocol trace.
+set -euo pipefail
+binary=$1
+source "$(dirname "$0")/session.sh"
+
+start_xvfb
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+socket=kubrano-test-$$
+weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-time=0 \
+    --socket="$socket" --log="$scratch/weston.log" &
+pids+=($!)
+wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start"
+compositor=$(xdotool search --sync --class weston | head -n1)
+
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$scratch/trace"
+traced() { grep -q -- "$1" "$scratch/trace"; }
+wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano")' ||
+    fail "the window never got the desktop entry's app id"
+traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
+wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
+sleep 1
+xdotool windowfocus --sync "$compositor"
+play_a_little
+
+# WAYLAND_DEBUG lines start with a time stamp in brackets; anything else is a complaint.
+if grep -v '^\[' "$scratch/trace"; then fail "the program printed the lines above"; fi
