@@ -17,6 +17,9 @@ awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' <<<"$listing" || fai
 lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 
 dpkg -x "$deb" "$scratch/root"
+# Built with the distribution's hardening: full RELRO (bind-now) and PIE.
+readelf -d "$scratch/root/usr/games/kubrano" | grep -q 'Flags: NOW PIE' || fail "the binary is not bind-now PIE"
+readelf -lW "$scratch/root/usr/games/kubrano" | grep -q GNU_RELRO || fail "the binary has no RELRO segment"
 start_xvfb
 start_game "$scratch/root/usr/games/kubrano"
 window=$(xdotool search --sync --name '^Kubrano$' | head -n1)
@@ -24,4 +27,5 @@ window=$(xdotool search --sync --name '^Kubrano$' | head -n1)
 sleep 0.5
 xdotool windowfocus --sync "$window"
 play_a_little
+quit_with_f12
 echo "package $(basename "$deb") checked"

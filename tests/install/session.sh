@@ -61,8 +61,8 @@ falling_piece_below() {
     [ -n "$row" ] && [ "$row" -gt "$1" ]
 }
 
-# With the game window focused (the game started by start_game): F2 starts a game, a piece appears and falls,
-# Space drops it to rest, F12 ends the program with status 0.
+# With the game window focused: F2 starts a game, a piece appears and falls,
+# and Space drops it to rest.
 play_a_little() {
     xdotool key F2
     wait_until 10 shows_falling_piece || fail "F2 brought no piece"
@@ -71,6 +71,10 @@ play_a_little() {
     wait_until 5 falling_piece_below "$first" || fail "the piece did not fall"
     xdotool key space
     wait_until 5 shows_fixed_piece || fail "Space did not drop the piece to rest"
+}
+
+# F12 ends the program (started by start_game) with status 0.
+quit_with_f12() {
     xdotool key F12
     local status=0
     wait "$game" || status=$?

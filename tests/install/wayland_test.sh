@@ -25,6 +25,21 @@ wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showe
 sleep 1
 xdotool windowfocus --sync "$compositor"
 play_a_little
+# The splash window and a message box: placing and raising windows is the
+# compositor's business on Wayland, and asking must not make Qt complain.
+xdotool key ctrl+s
+two_windows() { [ "$(grep -c 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' "$scratch/trace")" -ge 2 ]; }
+wait_until 10 two_windows || fail "Ctrl+S showed no splash window"
+xdotool key F5
+wait_until 10 traced 'set_title("kubrano.exe")' || fail "F5 showed no message box"
+box=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("kubrano.exe")' "$scratch/trace" | head -n1 | cut -d. -f1)
+sleep 0.5
+xdotool key Escape
+wait_until 10 traced "$box\.destroy()" || fail "Escape did not close the message box"
+# Weston hands the keyboard back only once the box has faded out.
+keyboard_back() { grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$scratch/trace" | tail -n1 | grep -q '\.enter('; }
+wait_until 10 keyboard_back || fail "no window of the program got the keyboard back"
+quit_with_f12
 
 # WAYLAND_DEBUG lines start with a time stamp in brackets; anything else is a complaint.
 if grep -v '^\[' "$scratch/trace"; then fail "the program printed the lines above"; fi

@@ -11,3 +11,4 @@ class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kubrano", "kubrano.exe"' ] || fail "WM_CLASS is $class"
 xdotool windowfocus --sync "$window"
 play_a_little
+quit_with_f12
