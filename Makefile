@@ -48,9 +48,11 @@ install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The Debian package, built as a packager would: hardened, no tests, tools or benchmarks.
+# GoogleTest and Google Benchmark are made unfindable, so needing them would fail here.
 package: deps
 	CXXFLAGS="$(PACKAGE_CXXFLAGS)" LDFLAGS="$(PACKAGE_LDFLAGS)" cmake -S . -B $(PACKAGE_DIR) \
-		-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF
+		-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF \
+		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 

@@ -12,7 +12,7 @@ check() {
     local expected=$1
     shift
     local status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$scratch" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
         "$@" "$binary" >"$scratch/out" 2>"$scratch/err" || status=$?
     [ "$status" -eq 1 ] || fail "status $status, not 1, for: $*"
     [ ! -s "$scratch/out" ] || fail "printed on stdout for: $*"

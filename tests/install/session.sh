@@ -17,6 +17,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A private runtime directory, as a desktop session gives one.
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
 # Starts Xvfb on a free display number and exports DISPLAY.
 start_xvfb() {
     local fifo=$scratch/displayfd

@@ -7,8 +7,6 @@ binary=$1
 source "$(dirname "$0")/session.sh"
 
 start_xvfb
-export XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
 socket=kubrano-test-$$
 weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-time=0 \
     --socket="$socket" --log="$scratch/weston.log" &
