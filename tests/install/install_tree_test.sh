@@ -26,6 +26,12 @@ out=$(appstreamcli validate --no-net --explain "$metainfo" 2>&1) || fail "appstr
 if grep -E '^(E|W):' <<<"$out"; then fail "appstreamcli validate reported the above"; fi
 out=$(appstreamcli validate-tree --no-net "$root/usr" 2>&1) || fail "appstreamcli validate-tree: $out"
 
+# Software centres cut summaries off after 35 characters.
+while read -r summary; do
+    [ "${#summary}" -le 35 ] && [ "${summary: -1}" != . ] || fail "summary '$summary': too long or a full stop"
+done < <(sed -n 's|.*<summary[^>]*>\(.*\)</summary>.*|\1|p' "$metainfo")
+[ "$(grep -c '<summary' "$metainfo")" -eq 2 ] || fail "not one English and one German summary"
+
 # One version everywhere: the project, the AppStream release and the changelog.
 grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" || fail "no release $version in the metainfo"
 changelog_version=$(zcat "$root/usr/share/doc/kubrano/changelog.gz" | dpkg-parsechangelog -l - -S Version)
