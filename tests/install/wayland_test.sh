@@ -9,7 +9,7 @@ source "$(dirname "$0")/session.sh"
 start_xvfb
 socket=kubrano-test-$$
 weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-time=0 \
-    --socket="$socket" --log="$scratch/weston.log" &
+    --socket="$socket" --log="$scratch/weston.log" 2>"$scratch/weston.err" &
 pids+=($!)
 wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start"
 compositor=$(xdotool search --sync --class weston | head -n1)
