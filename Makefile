@@ -50,7 +50,7 @@ install: build
 # The Debian package, built as a packager would: hardened, no tests, tools or benchmarks.
 # GoogleTest and Google Benchmark are made unfindable, so needing them would fail here.
 package: deps
-	CXXFLAGS="$(PACKAGE_CXXFLAGS)" LDFLAGS="$(PACKAGE_LDFLAGS)" cmake -S . -B $(PACKAGE_DIR) \
+	CXXFLAGS="$(PACKAGE_CXXFLAGS)" LDFLAGS="$(PACKAGE_LDFLAGS)" cmake --no-warn-unused-cli -S . -B $(PACKAGE_DIR) \
 		-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF \
 		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
