@@ -2,6 +2,8 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+PACKAGE_DIR ?= build-package
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 # ON turns every compiler warning into an error, as CI builds.
 WERROR ?= OFF
@@ -11,7 +13,12 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build test run bench test-sanitize clean
+# The distribution's hardening flags, as a Debian package build would use them.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
+PACKAGE_CXXFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $(shell $(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)
+PACKAGE_LDFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
+
+.PHONY: all deps build test run bench test-sanitize install package clean
 
 all: build
 
@@ -19,10 +26,12 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKUBRANO_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKUBRANO_WERROR=$(WERROR) \
+		-DKUBRANO_PACKAGE_DIR=$(CURDIR)/$(PACKAGE_DIR)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-test: build
+# The package checks look at the .deb that `make package` makes.
+test: build package
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 run: build
@@ -37,5 +46,18 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
 
+# `make install PREFIX=/usr DESTDIR=/tmp/stage`; the game goes to $(PREFIX)/games.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, built as a packager would: hardened, no tests, tools or benchmarks.
+# GoogleTest and Google Benchmark are made unfindable, so needing them would fail here.
+package: deps
+	CXXFLAGS="$(PACKAGE_CXXFLAGS)" LDFLAGS="$(PACKAGE_LDFLAGS)" cmake --no-warn-unused-cli -S . -B $(PACKAGE_DIR) \
+		-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF \
+		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	cmake --build $(PACKAGE_DIR) -j$(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR)

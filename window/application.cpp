@@ -13,6 +13,8 @@ void SetUpApplication() {
     // The name, not the display name: Qt appends a display name to every window title.
     QApplication::setApplicationName(QString::fromUtf8(texts::ApplicationTitle));
     QApplication::setWindowIcon(QIcon(QString::fromUtf8(IconPath)));
+    // Wayland compositors find name and icon through the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kubrano.Kubrano"));
 }
 
 bool InstallQtGermanStrings(QTranslator& translator) {

@@ -5,7 +5,8 @@
 
 namespace kubrano {
 
-// Title "kubrano.exe" (the caption of every message box) and the flask icon.
+// Title "kubrano.exe" (the caption of every message box), the flask icon and
+// the desktop entry that names the program on Wayland.
 void SetUpApplication();
 
 // Loads Qt's own German strings into `translator` and installs it, so

@@ -2,12 +2,21 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 #include "window/application.h"
+#include "window/display/display_check.h"
 #include "window/main_window.h"
 #include "window/splash_window.h"
 #include "window/window_look.h"
 
 int main(int argc, char** argv) {
+    // Qt would abort with a hint about reinstalling; say what is really wrong.
+    if (const auto problem = kubrano::DisplayProblem(kubrano::CandidateDisplays(kubrano::ProcessEnvironment),
+                                                     kubrano::CanConnect)) {
+        std::fprintf(stderr, "kubrano: %s\n", problem->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     kubrano::SetUpApplication();
     QTranslator qtGerman;

@@ -1,5 +1,5 @@
-// Writes the built-in pictures as PNG files into the directory named on the
-// command line.
+// Writes the built-in pictures as PNG files into the first directory named on
+// the command line, and the desktop icons into the icon theme tree named second.
 
 #include "tools/pictures/banner.h"
 #include "tools/pictures/fitted_text.h"
@@ -8,6 +8,8 @@
 #include "tools/pictures/tiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRawFont>
@@ -31,6 +33,35 @@ std::optional<QRawFont> LoadFont(const QString& file) {
     return font;
 }
 
+// The theme's name for the icon; the 32-pixel size is the built-in icon itself.
+const QString IconName = QStringLiteral("io.github.kubrano.Kubrano");
+constexpr int ThemeSizes[] = {16, 22, 24, 48, 64, 128, 256, 512};
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    if (!QDir().mkpath(QFileInfo(path).path())) return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool WriteThemeIcons(const QDir& theme) {
+    for (const int size : ThemeSizes) {
+        const QString path =
+            theme.filePath(QStringLiteral("hicolor/%1x%1/apps/%2.png").arg(size).arg(IconName));
+        if (!QDir().mkpath(QFileInfo(path).path()) || !kubrano::MakeThemeIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("wrote %s\n", qPrintable(path));
+    }
+    const QString svg = theme.filePath(QStringLiteral("hicolor/scalable/apps/%1.svg").arg(IconName));
+    if (!Write(svg, kubrano::MakeIconSvg())) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(svg));
+        return false;
+    }
+    std::printf("wrote %s\n", qPrintable(svg));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -39,8 +70,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     const QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PICTURE_DIRECTORY ICON_THEME_DIRECTORY\n", argv[0]);
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -72,5 +103,5 @@ int main(int argc, char* argv[]) {
         }
         std::printf("wrote %s\n", qPrintable(path));
     }
-    return 0;
+    return WriteThemeIcons(QDir(QString::fromLocal8Bit(argv[2]))) ? 0 : 1;
 }

@@ -1,0 +1,72 @@
+#include "window/display/display_check.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kubrano {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+EnvironmentLookup From(const Environment& environment) {
+    return [environment](const char* name) -> std::optional<std::string> {
+        const auto found = environment.find(name);
+        if (found == environment.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+std::string Describe(const std::vector<DisplayCandidate>& candidates) {
+    std::string text;
+    for (const DisplayCandidate& c : candidates)
+        text += (c.kind == DisplayKind::X11 ? "x11=" : "wayland=") + c.name + ";";
+    return text;
+}
+
+TEST(DisplayCheck, CandidatesFollowQtsPlatformChoice) {
+    const struct {
+        Environment environment;
+        std::string expected;
+    } cases[] = {
+        {{{"DISPLAY", ":0"}}, "x11=:0;"},
+        {{}, "x11=;"},
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}}, "x11=:0;"},
+        {{{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-1"}, {"DISPLAY", ":1"}},
+         "wayland=wayland-1;x11=:1;"},
+        {{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "w"}, {"DISPLAY", ":1"}}, "wayland=w;"},
+        {{{"QT_QPA_PLATFORM", "wayland-egl;xcb"}, {"DISPLAY", ":1"}}, "wayland=;x11=:1;"},
+        {{{"QT_QPA_PLATFORM", "xcb:nograb"}, {"DISPLAY", ":2"}}, "x11=:2;"},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, ""},
+        {{{"QT_QPA_PLATFORM", "xcb;offscreen"}}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(CandidateDisplays(From(c.environment))), c.expected);
+    }
+}
+
+TEST(DisplayCheck, ProblemOnlyWhenNoCandidateConnects) {
+    const std::vector<DisplayCandidate> both = {{DisplayKind::Wayland, "wayland-1"},
+                                                {DisplayKind::X11, ":1"}};
+    const auto only = [](DisplayKind kind) {
+        return [kind](const DisplayCandidate& c) { return c.kind == kind; };
+    };
+    const auto none = [](const DisplayCandidate&) { return false; };
+
+    EXPECT_EQ(DisplayProblem(both, only(DisplayKind::X11)), std::nullopt);
+    EXPECT_EQ(DisplayProblem(both, only(DisplayKind::Wayland)), std::nullopt);
+    EXPECT_EQ(DisplayProblem({}, none), std::nullopt);
+    EXPECT_EQ(DisplayProblem(both, none), "cannot open display \"wayland-1\"");
+    EXPECT_EQ(DisplayProblem({{DisplayKind::X11, ":9"}}, none), "cannot open display \":9\"");
+    EXPECT_EQ(DisplayProblem({{DisplayKind::X11, ""}}, none), "cannot open display (DISPLAY is not set)");
+    EXPECT_EQ(DisplayProblem({{DisplayKind::Wayland, ""}}, none), "cannot open display \"wayland-0\"");
+}
+
+TEST(DisplayCheck, RealConnectionsFailOnMissingServers) {
+    EXPECT_FALSE(CanConnect({DisplayKind::X11, ""}));
+    EXPECT_FALSE(CanConnect({DisplayKind::X11, "/nonexistent/socket:0"}));
+    EXPECT_FALSE(CanConnect({DisplayKind::Wayland, "/nonexistent/wayland-socket"}));
+}
+
+}  // namespace
+}  // namespace kubrano

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The Debian package: exactly the install list, owned by root, lintian-clean,
+# and the unpacked binary plays under Xvfb.
+set -euo pipefail
+deb_dir=$1
+expected=$2
+source "$(dirname "$0")/session.sh"
+
+deb=$(ls "$deb_dir"/kubrano_*.deb 2>/dev/null | head -n1) || true
+[ -n "$deb" ] || fail "no package in $deb_dir; run 'make package' first"
+
+listing=$(dpkg-deb -c "$deb")
+diff -u "$expected" <(awk '$1 ~ /^-/ { sub(/^\.\//, "", $6); print $6 }' <<<"$listing" | LC_ALL=C sort) ||
+    fail "the package holds other files than the install list"
+awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' <<<"$listing" || fail "files not owned by root"
+
+lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
+
+dpkg -x "$deb" "$scratch/root"
+# Built with the distribution's hardening: full RELRO (bind-now) and PIE.
+readelf -d "$scratch/root/usr/games/kubrano" | grep -q 'Flags: NOW PIE' || fail "the binary is not bind-now PIE"
+readelf -lW "$scratch/root/usr/games/kubrano" | grep -q GNU_RELRO || fail "the binary has no RELRO segment"
+start_xvfb
+start_game "$scratch/root/usr/games/kubrano"
+window=$(xdotool search --sync --name '^Kubrano$' | head -n1)
+[ -n "$window" ] || fail "no window"
+sleep 0.5
+xdotool windowfocus --sync "$window"
+play_a_little
+quit_with_f12
+echo "package $(basename "$deb") checked"

@@ -1,0 +1,93 @@
+# Shared by the shell tests: private display servers and a few seconds of play.
+# Sourced; every helper fails the test with a message on the first fault.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    # Newest first: a compositor goes before the X server it draws into.
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A private runtime directory, as a desktop session gives one.
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+# Starts Xvfb on a free display number and exports DISPLAY.
+start_xvfb() {
+    local fifo=$scratch/displayfd
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$scratch/xvfb.log" &
+    pids+=($!)
+    local number
+    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+}
+
+# Polls `command...` every 0.2 s until it succeeds, at most `seconds`.
+wait_until() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# Topmost screen row showing `colour` (#RRGGBB), or nothing.
+top_row_of() {
+    local box
+    box=$(import -silent -window root png:- 2>/dev/null |
+        convert png:- -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
+    case "$box" in
+    0x0*) ;;
+    *) echo "${box##*+}" ;;
+    esac
+}
+
+FALLING='#AEC9E4'
+FIXED='#EB375D'
+
+shows_falling_piece() { [ -n "$(top_row_of "$FALLING")" ]; }
+shows_fixed_piece() { [ -n "$(top_row_of "$FIXED")" ]; }
+falling_piece_below() {
+    local row
+    row=$(top_row_of "$FALLING")
+    [ -n "$row" ] && [ "$row" -gt "$1" ]
+}
+
+# With the game window focused: F2 starts a game, a piece appears and falls,
+# and Space drops it to rest.
+play_a_little() {
+    xdotool key F2
+    wait_until 10 shows_falling_piece || fail "F2 brought no piece"
+    local first
+    first=$(top_row_of "$FALLING")
+    wait_until 5 falling_piece_below "$first" || fail "the piece did not fall"
+    xdotool key space
+    wait_until 5 shows_fixed_piece || fail "Space did not drop the piece to rest"
+}
+
+# F12 ends the program (started by start_game) with status 0.
+quit_with_f12() {
+    xdotool key F12
+    local status=0
+    wait "$game" || status=$?
+    [ "$status" -ne 124 ] || fail "F12 did not end the program"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# Starts the game in the background under a time limit; sets `game`.
+start_game() {
+    SDL_AUDIODRIVER=dummy timeout 60 "$@" &
+    game=$!
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real program on Wayland: a Weston compositor drawing into Xvfb gives a
+# seat that xdotool types into. The window must carry the desktop entry's id,
+# play must work, and nothing may be printed but the protocol trace.
+set -euo pipefail
+binary=$1
+source "$(dirname "$0")/session.sh"
+
+start_xvfb
+socket=kubrano-test-$$
+weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-time=0 \
+    --socket="$socket" --log="$scratch/weston.log" 2>"$scratch/weston.err" &
+pids+=($!)
+wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start"
+compositor=$(xdotool search --sync --class weston | head -n1)
+
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$scratch/trace"
+traced() { grep -q -- "$1" "$scratch/trace"; }
+wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano")' ||
+    fail "the window never got the desktop entry's app id"
+traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
+wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
+sleep 1
+xdotool windowfocus --sync "$compositor"
+play_a_little
+# The splash window and a message box: placing and raising windows is the
+# compositor's business on Wayland, and asking must not make Qt complain.
+xdotool key ctrl+s
+two_windows() { [ "$(grep -c 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' "$scratch/trace")" -ge 2 ]; }
+wait_until 10 two_windows || fail "Ctrl+S showed no splash window"
+xdotool key F5
+wait_until 10 traced 'set_title("kubrano.exe")' || fail "F5 showed no message box"
+box=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("kubrano.exe")' "$scratch/trace" | head -n1 | cut -d. -f1)
+sleep 0.5
+xdotool key Escape
+wait_until 10 traced "$box\.destroy()" || fail "Escape did not close the message box"
+# Weston hands the keyboard back only once the box has faded out.
+keyboard_back() { grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$scratch/trace" | tail -n1 | grep -q '\.enter('; }
+wait_until 10 keyboard_back || fail "no window of the program got the keyboard back"
+quit_with_f12
+
+# WAYLAND_DEBUG lines start with a time stamp in brackets; anything else is a complaint.
+if grep -v '^\[' "$scratch/trace"; then fail "the program printed the lines above"; fi

@@ -1,0 +1,105 @@
+#include "window/display/display_check.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace kubrano {
+namespace {
+
+std::vector<std::string> SplitPlatforms(const std::string& list) {
+    std::vector<std::string> names;
+    std::istringstream in(list);
+    for (std::string name; std::getline(in, name, ';');) {
+        // "xcb:option=value" carries options after the name.
+        name = name.substr(0, name.find(':'));
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Where libwayland-client looks for the compositor's socket.
+std::optional<std::string> WaylandSocketPath(const std::string& name) {
+    const std::string display = name.empty() ? "wayland-0" : name;
+    if (display.front() == '/') return display;
+    const std::optional<std::string> runtime = ProcessEnvironment("XDG_RUNTIME_DIR");
+    if (!runtime || runtime->empty()) return std::nullopt;
+    return *runtime + "/" + display;
+}
+
+bool CanConnectWayland(const std::string& name) {
+    // A launcher may hand over an open connection instead of a name.
+    if (ProcessEnvironment("WAYLAND_SOCKET")) return true;
+    const std::optional<std::string> path = WaylandSocketPath(name);
+    sockaddr_un address{};
+    if (!path || path->size() >= sizeof(address.sun_path)) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return connected;
+}
+
+bool CanConnectX11(const std::string& name) {
+    if (name.empty()) return false;
+    xcb_connection_t* const connection = xcb_connect(name.c_str(), nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
+}
+
+}  // namespace
+
+std::vector<DisplayCandidate> CandidateDisplays(const EnvironmentLookup& environment) {
+    const auto value = [&](const char* name) { return environment(name).value_or(std::string()); };
+    std::vector<std::string> platforms = SplitPlatforms(value("QT_QPA_PLATFORM"));
+    if (platforms.empty()) {
+        // Qt's own default here: Wayland first in a Wayland session, else X11.
+        if (value("XDG_SESSION_TYPE") == "wayland") platforms.push_back("wayland");
+        platforms.push_back("xcb");
+    }
+    std::vector<DisplayCandidate> candidates;
+    for (const std::string& platform : platforms) {
+        if (platform == "xcb") {
+            candidates.push_back({DisplayKind::X11, value("DISPLAY")});
+        } else if (StartsWith(platform, "wayland")) {
+            candidates.push_back({DisplayKind::Wayland, value("WAYLAND_DISPLAY")});
+        } else {
+            return {};  // a platform that needs no display server
+        }
+    }
+    return candidates;
+}
+
+std::optional<std::string> DisplayProblem(const std::vector<DisplayCandidate>& candidates,
+                                          const DisplayConnector& connect) {
+    for (const DisplayCandidate& candidate : candidates)
+        if (connect(candidate)) return std::nullopt;
+    if (candidates.empty()) return std::nullopt;
+    const DisplayCandidate& first = candidates.front();
+    if (!first.name.empty()) return "cannot open display \"" + first.name + "\"";
+    return first.kind == DisplayKind::X11 ? "cannot open display (DISPLAY is not set)"
+                                          : "cannot open display \"wayland-0\"";
+}
+
+bool CanConnect(const DisplayCandidate& candidate) {
+    return candidate.kind == DisplayKind::X11 ? CanConnectX11(candidate.name)
+                                              : CanConnectWayland(candidate.name);
+}
+
+std::optional<std::string> ProcessEnvironment(const char* name) {
+    const char* const value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace kubrano
