@@ -2,6 +2,7 @@
 
 #include "clearing.h"
 #include "pieces.h"
+#include "saturating.h"
 
 namespace kubrano {
 namespace {
@@ -27,7 +28,7 @@ bool Land(GameState& state, WindowServices& window, PieceSource& pieces) {
     const bool restsAgainstTop = AnyFallingAtOrAboveRowZero(state);
     KillLines(state, window);
     HauRein(state, pieces);
-    state.Score += 100;
+    state.Score = SaturatingAdd(state.Score, 100);
     if (restsAgainstTop) EndGame(window);
     return restsAgainstTop;
 }
@@ -39,7 +40,7 @@ void BlockRunter(GameState& state) {
         for (int x = Board::MaxX; x >= Board::MinX; --x) {
             if (state.Feld(x, y) != Block) continue;
             if (y == BottomRow) {
-                ++state.DrehY;
+                state.DrehY = SaturatingAdd(state.DrehY, 1);
                 return;
             }
             if (state.Feld(x, y + 1) == Gesetzt) continue;
@@ -47,7 +48,7 @@ void BlockRunter(GameState& state) {
             state.Feld(x, y) = Leer;
         }
     }
-    ++state.DrehY;
+    state.DrehY = SaturatingAdd(state.DrehY, 1);
 }
 
 int CheckBlock(GameState& state, WindowServices& window, PieceSource& pieces) {

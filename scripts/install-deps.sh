@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev
   xvfb xauth xdotool x11-utils
   fonts-dejavu-core fonts-dejavu-extra
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -7,7 +7,7 @@
 
 #include "board_text.h"
 #include "fake_window.h"
-#include "rules/clearing.h"
+#include "invariants.h"
 #include "rules/landing.h"
 #include "rules/pieces.h"
 #include "rules/steering.h"
@@ -15,30 +15,9 @@
 namespace kubrano {
 namespace {
 
-::testing::AssertionResult BoardIsSound(const GameState& state, bool running) {
-    int falling = 0;
-    for (int y = Board::MinY; y <= Board::MaxY; ++y) {
-        for (int x = Board::MinX; x <= Board::MaxX; ++x) {
-            const int v = state.Feld(x, y);
-            if (v < Leer || v > Gekreuzt) return ::testing::AssertionFailure() << "value " << v;
-            if (v == Gekreuzt) return ::testing::AssertionFailure() << "crossed cell left behind";
-            if (y <= 0 && v == Gesetzt)
-                return ::testing::AssertionFailure() << "fixed cell in hidden row " << y;
-            falling += v == Block;
-        }
-    }
-    if (running && falling != 4)
-        return ::testing::AssertionFailure() << falling << " falling cells in a running game";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult CountersMovedLegally(const GameState& before, const GameState& after) {
-    const int lines = after.Lines - before.Lines;
-    const int score = after.Score - before.Score;
-    if (lines < 0 || lines > 4) return ::testing::AssertionFailure() << "lines grew by " << lines;
-    if (score == 0 && lines == 0) return ::testing::AssertionSuccess();
-    if (score == 100 + ClearScore(lines)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "score grew by " << score << " with " << lines << " rows";
+::testing::AssertionResult Sound(const std::string& fault) {
+    if (fault.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fault;
 }
 
 TEST(Soak, RandomGamesKeepTheBoardSound) {
@@ -63,9 +42,10 @@ TEST(Soak, RandomGamesKeepTheBoardSound) {
     auto step = [&](auto op, const char* what) {
         const GameState before = state;
         op();
-        ASSERT_TRUE(BoardIsSound(state, window.timerRunning)) << what << " after game " << games << "\n"
-                                                              << test::DrawRows(state.Feld, -4, 20);
-        ASSERT_TRUE(CountersMovedLegally(before, state)) << what;
+        ASSERT_TRUE(Sound(test::BoardFault(state, window.timerRunning)))
+            << what << " after game " << games << "\n"
+            << test::DrawRows(state.Feld, -4, 20);
+        ASSERT_TRUE(Sound(test::CounterFault(before, state))) << what;
     };
 
     while (gravity < GravitySteps) {
