@@ -2,6 +2,8 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
 # Leaks inside system libraries (fontconfig, X11, SDL drivers) are not ours.
@@ -9,7 +11,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build test run bench test-sanitize clean
+.PHONY: all deps build test run bench soak test-sanitize fuzz clean
 
 all: build
 
@@ -26,8 +28,13 @@ test: build
 run: build
 	@bash scripts/run-game.sh $(BUILD_DIR)/kubrano
 
+# Release build; the report always ends with status 0 (see README).
 bench: build
-	@for b in $(BUILD_DIR)/bench/*/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@bash bench/report.sh $(BUILD_DIR)
+
+# Ten minutes of hostile play, game after game; SOAK_SEED=N replays a run.
+soak: build
+	$(BUILD_DIR)/tests/hostile/hostile_play --seconds=$(or $(SOAK_SECONDS),600) $(if $(SOAK_SEED),--seed=$(SOAK_SEED))
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_SANITIZE=ON \
@@ -35,5 +42,11 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
 
+# The rules under libFuzzer with both sanitizers; `make fuzz FUZZ_SECONDS=600` for longer.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	bash tests/fuzz/run-fuzz.sh $(FUZZ_DIR)/tests/fuzz/rules_fuzz $(FUZZ_DIR)/work $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
