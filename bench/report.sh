@@ -32,10 +32,11 @@ programs=(
 )
 
 figures=$(mktemp)
+errors=$(mktemp)
 xvfb_pid=
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -f "$figures"
+  rm -f "$figures" "$errors"
 }
 trap cleanup EXIT
 
@@ -74,10 +75,14 @@ for entry in "${programs[@]}"; do
     fi
     env_display=(env DISPLAY="$display" QT_QPA_PLATFORM=xcb)
   fi
+  # Warnings go to a log, shown only when the program fails.
   # shellcheck disable=SC2086 # arguments are words
-  "${env_display[@]}" "$build/$program" $args | tee -a "$figures"
+  "${env_display[@]}" "$build/$program" $args 2>"$errors" | tee -a "$figures"
   status=${PIPESTATUS[0]}
-  [ "$status" -eq 0 ] || echo "$name: program failed with status $status" | tee -a "$figures"
+  if [ "$status" -ne 0 ]; then
+    cat "$errors"
+    echo "$name: program failed with status $status" | tee -a "$figures"
+  fi
 done
 
 echo "== verdicts"

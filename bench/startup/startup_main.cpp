@@ -1,7 +1,7 @@
 // Start-up of a program to its first painted frame, and its peak memory,
 // measured from outside: the program is started on the current X display
-// (black root window, no window manager) and the screen is watched until
-// anything but black appears on it.
+// (black root window, no window manager) and the middle of the screen is
+// watched until anything but black appears there.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -33,8 +33,13 @@ struct Start {
     bool painted = false;
 };
 
+// Looks at one line through the middle of the screen, where both programs
+// centre their windows: whole-screen grabs would keep the X server busy and
+// slow down the very start being measured.
 bool AnythingPainted(QScreen& screen) {
-    const QImage image = screen.grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = screen.geometry();
+    const QImage image =
+        screen.grabWindow(0, 0, area.height() / 2, area.width(), 1).toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         if (std::any_of(line, line + image.width(), [](QRgb p) { return qRed(p) | qGreen(p) | qBlue(p); }))
@@ -60,7 +65,7 @@ Start Measure(QScreen& screen, const std::string& program, std::chrono::millisec
             break;
         }
         if (waitpid(child, nullptr, WNOHANG) == child) return start;  // died before painting
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // Let it finish starting (devices, first ticks of idle) before taking its peak.
     std::this_thread::sleep_for(settle);

@@ -67,8 +67,8 @@ Cells DrawnCells(const QImage& screen, const QRect& board) {
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x) {
                     const QRgb p = screen.pixel(board.left() + col * 16 + x, board.top() + row * 16 + y);
-                    drawn |= p != Background;
-                    falling |= p == FallingTile;
+                    drawn |= !Near(p, Background);
+                    falling |= Near(p, FallingTile);
                 }
             if (!drawn) continue;
             cells.all.insert({col, row});
