@@ -28,7 +28,7 @@ programs=(
   "sound|bench/sound/bench_sound||"
   "game load|bench/window/bench_game_load|x|--seconds 5"
   "start-up|bench/startup/bench_startup|x|--runs 5"
-  "idle|bench/idle/bench_idle|x|"
+  "idle|bench/idle/bench_idle|x|"  # wakeups per second and cue latency
 )
 
 figures=$(mktemp)

@@ -100,7 +100,7 @@ public:
                 Box(Pick(2) ? "F5" : "ctrl+h");
                 break;
             case 7:
-                Pick(3) ? Tap("F2") : Splash();
+                Pick(2) ? Tap("F2") : Splash();
                 break;
             case 8:
                 Menu();
@@ -117,6 +117,9 @@ public:
         Xdotool({"key", "Escape"});
         Activate(game_);
     }
+
+    int boxesClosed = 0;
+    int splashesClosed = 0;
 
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -152,7 +155,7 @@ private:
         if (!WaitActive([&](const QString& w) { return w != game_; })) return;
         std::this_thread::sleep_for(Some(0, 400));
         Xdotool({"key", Pick(2) ? "Return" : "Escape"});
-        WaitActive([&](const QString& w) { return w == game_; });
+        boxesClosed += WaitActive([&](const QString& w) { return w == game_; });
     }
     // Ctrl+S: the splash comes to the front; keys go to it; then it is closed.
     void Splash() {
@@ -160,7 +163,10 @@ private:
         if (!WaitActive([&](const QString& w) { return w != game_; })) return;
         const QString splash = Active();
         for (int i = Pick(4); i > 0; --i) Tap(RandomKey());
-        if (Active() == splash && splash != game_) Xdotool({"key", "alt+F4"});
+        if (Active() == splash && splash != game_) {
+            Xdotool({"key", "alt+F4"});
+            ++splashesClosed;
+        }
         std::this_thread::sleep_for(200ms);
         Activate(game_);
     }
@@ -230,7 +236,8 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
             << "the program died after " << actions << " actions, seed " << g_seed;
         if (Clock::now() > warm) rss.emplace_back(Clock::now(), RssKb(game.processId()));
     }
-    std::printf("hostile play: %d actions\n", actions);
+    std::printf("hostile play: %d actions, %d boxes opened and closed, %d splashes closed\n", actions,
+                player.boxesClosed, player.splashesClosed);
 
     // Memory: the last quarter may not lie wholly above the first after warm-up.
     ASSERT_GE(rss.size(), 8u);
