@@ -248,7 +248,11 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
         lastMin = std::min(lastMin, rss[i].second);
     std::printf("hostile play: resident memory after warm-up %ld kB, at the end at least %ld kB\n", firstMax,
                 lastMin);
+#ifndef KUBRANO_SANITIZED
     EXPECT_LE(lastMin, firstMax + 2048) << "memory grew, seed " << g_seed;
+#else
+    // AddressSanitizer holds freed memory back for a while; its leak check at exit covers leaks here.
+#endif
 
     // A new game: a clean board and a piece that falls straight down.
     player.Settle();
