@@ -4,6 +4,8 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 PACKAGE_DIR ?= build-package
 PREFIX ?= /usr/local
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 # ON turns every compiler warning into an error, as CI builds.
 WERROR ?= OFF
@@ -18,7 +20,7 @@ DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
 PACKAGE_CXXFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $(shell $(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)
 PACKAGE_LDFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all deps build test run bench test-sanitize install package clean
+.PHONY: all deps build test run bench test-sanitize install package soak fuzz clean
 
 all: build
 
@@ -37,8 +39,13 @@ test: build package
 run: build
 	@bash scripts/run-game.sh $(BUILD_DIR)/kubrano
 
+# Release build; the report always ends with status 0 (see README).
 bench: build
-	@for b in $(BUILD_DIR)/bench/*/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@bash bench/report.sh $(BUILD_DIR)
+
+# Ten minutes of hostile play, game after game; SOAK_SEED=N replays a run.
+soak: build
+	$(BUILD_DIR)/tests/hostile/hostile_play --seconds=$(or $(SOAK_SECONDS),600) $(if $(SOAK_SEED),--seed=$(SOAK_SEED))
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_SANITIZE=ON -DKUBRANO_WERROR=$(WERROR) \
@@ -59,5 +66,11 @@ package: deps
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
+# The rules under libFuzzer with both sanitizers; `make fuzz FUZZ_SECONDS=600` for longer.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(PACKAGE_DIR) $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_FUZZ=ON
+	cmake --build $(PACKAGE_DIR) $(FUZZ_DIR) -j$(JOBS)
+	bash tests/fuzz/run-fuzz.sh $(PACKAGE_DIR) $(FUZZ_DIR)/tests/fuzz/rules_fuzz $(PACKAGE_DIR) $(FUZZ_DIR)/work $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)

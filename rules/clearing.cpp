@@ -1,5 +1,7 @@
 #include "rules/clearing.h"
 
+#include "rules/saturating.h"
+
 namespace kubrano {
 namespace {
 
@@ -33,9 +35,9 @@ void KillLines(GameState& state, WindowServices& window) {
     }
     for (int i = 0; i < n; ++i) {
         RunterSetzen(state, window);
-        ++state.Lines;
+        state.Lines = SaturatingAdd(state.Lines, 1);
     }
-    state.Score += ClearScore(n);
+    state.Score = SaturatingAdd(state.Score, ClearScore(n));
 }
 
 void RunterSetzen(GameState& state, WindowServices& window) {

@@ -2,6 +2,7 @@
 
 #include "rules/clearing.h"
 #include "rules/pieces.h"
+#include "rules/saturating.h"
 
 namespace kubrano {
 namespace {
@@ -27,7 +28,7 @@ bool Land(GameState& state, WindowServices& window, PieceSource& pieces) {
     const bool restsAgainstTop = AnyFallingAtOrAboveRowZero(state);
     KillLines(state, window);
     HauRein(state, pieces);
-    state.Score += 100;
+    state.Score = SaturatingAdd(state.Score, 100);
     if (restsAgainstTop) EndGame(window);
     return restsAgainstTop;
 }
@@ -44,7 +45,7 @@ void BlockRunter(GameState& state) {
             state.Feld(x, y) = Leer;
         }
     }
-    ++state.DrehY;
+    state.DrehY = SaturatingAdd(state.DrehY, 1);
 }
 
 int CheckBlock(GameState& state, WindowServices& window, PieceSource& pieces) {

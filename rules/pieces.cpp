@@ -32,7 +32,8 @@ void NeuerBlock(GameState& state, PieceSource& pieces) {
 
 void HauRein(GameState& state, PieceSource& pieces) {
     state.CurBlock = state.NextBlock;
-    if (state.CurBlock != 0) {
+    // No piece is chosen before the first game; any other unknown type brings in nothing either.
+    if (state.CurBlock >= 1 && state.CurBlock <= PieceTypes) {
         const Shape& shape = ShapeOf(state.CurBlock);
         for (const Cell c : shape.entry) state.Feld(c.x, c.y) = Block;
         state.DrehX = shape.centre.x;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "rules/pieces.h"
+#include "rules/saturating.h"
 
 namespace kubrano {
 namespace {
@@ -29,7 +30,7 @@ void Move(GameState& state, int dx) {
             state.Feld(x, y) = Leer;
         }
     }
-    state.DrehX += dx;
+    state.DrehX = SaturatingAdd(state.DrehX, dx);
 }
 
 // Turns every falling cell found, however many, about the fixed centre.
@@ -37,26 +38,35 @@ void Rotate(GameState& state, bool clockwise) {
     if (state.CurBlock == 1) return;
     // Room for every cell of the board: an ended game can leave more than four falling.
     constexpr std::size_t Room = Board::Width * Board::Height;
-    std::array<Cell, Room> old, target;
+    struct Target {
+        std::int64_t x, y;
+    };
+    std::array<Cell, Room> old;
+    std::array<Target, Room> target;
     std::size_t count = 0;
     for (int y = Board::MaxY; y >= Board::MinY; --y) {
         for (int x = Board::MaxX; x >= Board::MinX; --x) {
             if (state.Feld(x, y) != Block) continue;
             state.Feld(x, y) = Leer;
-            const int dx = x - state.DrehX, dy = y - state.DrehY;
+            // In 64 bits: the centre can lie anywhere, far off the board.
+            const std::int64_t cx = state.DrehX, cy = state.DrehY;
+            const std::int64_t dx = x - cx, dy = y - cy;
             old[count] = {x, y};
-            target[count] = clockwise ? Cell{state.DrehX - dy, state.DrehY + dx}
-                                      : Cell{state.DrehX + dy, state.DrehY - dx};
+            target[count] = clockwise ? Target{cx - dy, cy + dx} : Target{cx + dy, cy - dx};
             ++count;
         }
     }
     bool allowed = true;
     for (std::size_t i = 0; i < count; ++i) {
-        const Cell c = target[i];
-        if (!Board::Contains(c.x, c.y) || state.Feld(c.x, c.y) == Gesetzt) allowed = false;
+        const Target t = target[i];
+        const bool onBoard =
+            t.x >= Board::MinX && t.x <= Board::MaxX && t.y >= Board::MinY && t.y <= Board::MaxY;
+        if (!onBoard || state.Feld(static_cast<int>(t.x), static_cast<int>(t.y)) == Gesetzt) allowed = false;
     }
-    const auto& result = allowed ? target : old;
-    for (std::size_t i = 0; i < count; ++i) state.Feld(result[i].x, result[i].y) = Block;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Cell c = allowed ? Cell{static_cast<int>(target[i].x), static_cast<int>(target[i].y)} : old[i];
+        state.Feld(c.x, c.y) = Block;
+    }
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ packages=(
   libxcb1-dev
   openbox x11-xkb-utils xkb-data imagemagick
   fonts-dejavu-core fonts-dejavu-extra
-  libxcb1-dev qt6-wayland
+  qt6-wayland
   desktop-file-utils appstream appstream-compose lintian dpkg-dev groff-base gzip
-  weston imagemagick librsvg2-bin
+  weston librsvg2-bin
+  clang libclang-rt-14-dev
 )
 
 missing=()

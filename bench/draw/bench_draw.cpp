@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/report/benchmark_figures.h"
 #include "tests/draw/test_pictures.h"
 #include "window/draw/built_in_pictures.h"
 #include "window/draw/field_drawing.h"
@@ -123,9 +124,11 @@ BENCHMARK(BM_ZeichneFeld_LateGame_WithRepaint);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kubrano::bench::RunBenchmarksAsFigures(
+        argc, argv,
+        {
+            {"BM_ZeichneFeld_LateGame", "redraw late game", "us", "<= 30", {}},
+            {"BM_ZeichneFeld_FullBoard", "redraw full board", "us", "<= 30", {}},
+            {"BM_ZeichneFeld_LateGame_WithRepaint", "redraw late game with repaint", "us", {}, {}},
+        });
 }

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/report/benchmark_figures.h"
 #include "rules/landing.h"
 #include "rules/pieces.h"
 #include "rules/steering.h"
@@ -105,3 +106,15 @@ BENCHMARK(WholeGame);
 
 }  // namespace
 }  // namespace kubrano
+
+int main(int argc, char** argv) {
+    return kubrano::bench::RunBenchmarksAsFigures(
+        argc, argv,
+        {
+            {"BusyTick", "rules busy tick", "ns", "<= 1000", {}},
+            {"LandingCheckAndGravity", "rules landing check and gravity", "ns", {}, {}},
+            {"DropFromEntry", "rules drop from entry", "ns", {}, {}},
+            {"WholeGame", "rules whole seeded game", "us", {}, {}},
+            {"WholeGame", "rules whole seeded game ticks", "ticks", {}, "ticks/game"},
+        });
+}

@@ -1,9 +1,15 @@
 // Starting a cue must cost next to nothing on the window thread; mixing must fit
 // easily in one device buffer (512 frames, about 11 ms at 48 kHz).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+
+#include "bench/report/benchmark_figures.h"
+#include "bench/report/figure.h"
 
 #include "window/sound/cue_player.h"
 #include "window/sound/mixer.h"
@@ -76,4 +82,56 @@ BENCHMARK(BM_MixBuffer)->Arg(1)->Arg(8)->Arg(32);
 }  // namespace
 }  // namespace kubrano
 
-BENCHMARK_MAIN();
+namespace {
+
+// The device buffer that the output driver grants for the player's request
+// (48 kHz, 512 frames, stereo): the longest a cue can wait to be heard.
+void PrintAudioBufferLength() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::printf("audio buffer length: not measured (%s)\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48000;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 512;
+    wanted.callback = [](void*, Uint8* stream, int len) {
+        SDL_memset(stream, 0, static_cast<std::size_t>(len));
+    };
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (id == 0) {
+        std::printf("audio buffer length: not measured (%s)\n", SDL_GetError());
+    } else {
+        kubrano::bench::PrintFigure(std::string("audio buffer length ") + SDL_GetCurrentAudioDriver(),
+                                    1000.0 * obtained.samples / obtained.freq, "ms");
+        SDL_CloseAudioDevice(id);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The PlayCue case falls back to the dummy driver; the buffer is the real driver's.
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    const std::string chosenDriver = chosen ? chosen : "";
+    const int status = kubrano::bench::RunBenchmarksAsFigures(
+        argc, argv,
+        {
+            {"BM_PlayCue", "PlayCue", "ns", "<= 1000", {}},
+            {"BM_MixerStart", "mixer start of a cue", "ns", {}, {}},
+            {"BM_MixBuffer/1", "mix one buffer, 1 voice", "us", {}, {}},
+            {"BM_MixBuffer/8", "mix one buffer, 8 voices", "us", {}, {}},
+            {"BM_MixBuffer/32", "mix one buffer, 32 voices", "us", {}, {}},
+        });
+    if (status != 0) return status;
+    if (chosenDriver.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", chosenDriver.c_str(), 1);
+    PrintAudioBufferLength();
+    return status;
+}

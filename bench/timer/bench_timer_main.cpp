@@ -1,16 +1,15 @@
 // Measures how late the game timer starts its ticks and what CPU it costs,
-// next to a loop that tests the clock without pause.
-//
-// Usage: bench_timer [seconds per run]   (default 4)
+// next to a plain Qt precise timer and a loop that tests the clock without pause.
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "bench/process_cpu.h"
+#include "bench/report/figure.h"
+#include "bench/report/options.h"
 #include "bench/timer/tick_stats.h"
 #include "window/timer/game_timer.h"
 
@@ -87,6 +86,28 @@ TickReport RunGameTimer(int intervalMs, std::chrono::seconds duration) {
     return Summarise("game timer", intervalMs, log.Take(), used.Percent());
 }
 
+// Qt's own timer at its most precise, as the toolkit offers it to any program.
+TickReport RunPreciseTimer(int intervalMs, std::chrono::seconds duration) {
+    LatenessLog log{std::chrono::milliseconds{intervalMs}};
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(intervalMs);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        log.TickStarted(SteadyClock::now());
+        ShortTickWork();
+        log.TickEnded(SteadyClock::now());
+    });
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    const TimePoint wallStart = SteadyClock::now();
+    const auto cpuStart = ProcessCpuTime();
+    timer.start();
+    loop.exec();
+    timer.stop();
+    const RunClock used{SteadyClock::now() - wallStart, ProcessCpuTime() - cpuStart};
+    return Summarise("Qt precise timer", intervalMs, log.Take(), used.Percent());
+}
+
 TickReport RunBusyPolling(int intervalMs, std::chrono::seconds duration) {
     const std::chrono::milliseconds interval{intervalMs};
     LatenessLog log{interval};
@@ -110,14 +131,27 @@ TickReport RunBusyPolling(int intervalMs, std::chrono::seconds duration) {
 
 int main(int argc, char** argv) {
     using namespace kubrano::bench;
+    int seconds = 4;
+    const IntOption options[] = {{"seconds", "length of each run", seconds, 1, 3600}};
+    if (const auto stop = ParseOptions(argc, argv,
+                                       "Tick lateness and CPU share of the game timer at 60 and 12 ms,\n"
+                                       "beside a Qt precise timer and a busy-polling loop.",
+                                       options))
+        return *stop;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication app(argc, argv);
-    const std::chrono::seconds duration{argc > 1 ? std::atoi(argv[1]) : 4};
+    const std::chrono::seconds duration{seconds};
 
-    std::puts(FormatHeader().c_str());
     for (const int intervalMs : {60, 12}) {
-        std::puts(Format(RunGameTimer(intervalMs, duration)).c_str());
-        std::puts(Format(RunBusyPolling(intervalMs, duration)).c_str());
+        const TickReport game = RunGameTimer(intervalMs, duration);
+        const TickReport qt = RunPreciseTimer(intervalMs, duration);
+        const TickReport busy = RunBusyPolling(intervalMs, duration);
+        PrintTickFigures(game, "<= 100");
+        PrintTickFigures(qt, {});
+        PrintTickFigures(busy, {});
+        const std::string prefix = "tick " + std::to_string(intervalMs) + " ms game timer ";
+        PrintRatio(prefix + "late p99 / Qt precise timer", game.p99Us, qt.p99Us);
+        PrintRatio(prefix + "cpu / busy polling", game.cpuPercent, busy.cpuPercent);
     }
     return 0;
 }

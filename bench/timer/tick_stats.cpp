@@ -1,7 +1,9 @@
 #include "bench/timer/tick_stats.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+
+#include "bench/report/figure.h"
 
 namespace kubrano::bench {
 
@@ -39,16 +41,12 @@ TickReport Summarise(std::string mode, int intervalMs, std::vector<std::chrono::
     return report;
 }
 
-std::string FormatHeader() {
-    return "mode           interval  ticks   late p50 us  late p99 us  late max us  <=100us %   cpu %";
-}
-
-std::string Format(const TickReport& report) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%-14s %5d ms %6zu %12.1f %12.1f %12.1f %10.1f %7.2f",
-                  report.mode.c_str(), report.intervalMs, report.ticks, report.p50Us, report.p99Us,
-                  report.maxUs, report.onTimePercent, report.cpuPercent);
-    return line;
+void PrintTickFigures(const TickReport& report, const std::string& p99Target) {
+    const std::string prefix = "tick " + std::to_string(report.intervalMs) + " ms " + report.mode + " ";
+    PrintFigure(prefix + "late p50", report.p50Us, "us");
+    PrintFigure(prefix + "late p99", report.p99Us, "us", p99Target);
+    PrintFigure(prefix + "late max", report.maxUs, "us");
+    PrintFigure(prefix + "cpu", report.cpuPercent, "%");
 }
 
 }  // namespace kubrano::bench

@@ -27,7 +27,7 @@ std::chrono::nanoseconds Lateness(std::chrono::steady_clock::time_point start,
 TickReport Summarise(std::string mode, int intervalMs, std::vector<std::chrono::nanoseconds> lateness,
                      double cpuPercent);
 
-std::string FormatHeader();
-std::string Format(const TickReport& report);
+// Figure lines of one run: lateness p50, p99 (against `p99Target`, may be empty), max, CPU %.
+void PrintTickFigures(const TickReport& report, const std::string& p99Target);
 
 }  // namespace kubrano::bench

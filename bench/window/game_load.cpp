@@ -3,13 +3,14 @@
 // Runs on whatever display is set; offscreen when there is none.
 
 #include <chrono>
-#include <cstdio>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include "bench/process_cpu.h"
+#include "bench/report/figure.h"
+#include "bench/report/options.h"
 #include "window/main_window.h"
 
 namespace {
@@ -41,6 +42,12 @@ double CpuPercent(kubrano::TFAnwendung& window, int interval, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int seconds = 5;
+    const kubrano::bench::IntOption options[] = {
+        {"seconds", "length of the run at each interval", seconds, 1, 3600}};
+    if (const auto stop = kubrano::bench::ParseOptions(
+            argc, argv, "CPU share of the whole game playing at 60 and at 12 ms, drawing included.", options))
+        return *stop;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -51,9 +58,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     for (const int interval : {60, 12}) {
-        const double percent = CpuPercent(window, interval, 5);
-        std::printf("game at %2d ms: %.2f %% of a core (target %s)\n", interval, percent,
-                    interval == 60 ? "<= 1.5 %" : "<= 5 %");
+        const double percent = CpuPercent(window, interval, seconds);
+        kubrano::bench::PrintFigure("game cpu at " + std::to_string(interval) + " ms on " +
+                                        QGuiApplication::platformName().toStdString(),
+                                    percent, "%", interval == 60 ? "<= 1.5" : "<= 5");
     }
     return 0;
 }

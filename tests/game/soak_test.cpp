@@ -8,10 +8,10 @@
 
 #include <QLabel>
 
-#include "rules/clearing.h"
 #include "rules/pieces.h"
 #include "tests/game/fakes.h"
 #include "tests/rules/board_text.h"
+#include "tests/rules/invariants.h"
 #include "tests/timer/fake_clock.h"
 #include "window/game/game_tick.h"
 #include "window/game/speeds.h"
@@ -19,30 +19,9 @@
 namespace kubrano {
 namespace {
 
-::testing::AssertionResult BoardIsSound(const GameState& state, bool running) {
-    int falling = 0;
-    for (int y = Board::MinY; y <= Board::MaxY; ++y) {
-        for (int x = Board::MinX; x <= Board::MaxX; ++x) {
-            const int v = state.Feld(x, y);
-            if (v < Leer || v > Gekreuzt) return ::testing::AssertionFailure() << "value " << v;
-            if (v == Gekreuzt) return ::testing::AssertionFailure() << "crossed cell left behind";
-            if (y <= 0 && v == Gesetzt)
-                return ::testing::AssertionFailure() << "fixed cell in hidden row " << y;
-            falling += v == Block;
-        }
-    }
-    if (running && falling != 4)
-        return ::testing::AssertionFailure() << falling << " falling cells in a running game";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult CountersMovedLegally(const GameState& before, const GameState& after) {
-    const int lines = after.Lines - before.Lines;
-    const int score = after.Score - before.Score;
-    if (lines < 0 || lines > 4) return ::testing::AssertionFailure() << "lines grew by " << lines;
-    if (score == 0 && lines == 0) return ::testing::AssertionSuccess();
-    if (score == 100 + ClearScore(lines)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "score grew by " << score << " with " << lines << " rows";
+::testing::AssertionResult Sound(const std::string& fault) {
+    if (fault.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fault;
 }
 
 TEST(Soak, RandomGamesKeepTheBoardSound) {
@@ -88,9 +67,9 @@ TEST(Soak, RandomGamesKeepTheBoardSound) {
 
         const GameState before = state;
         DXMainTimerTimer(state, pieces, services, timer, input, lLines, lScore);
-        ASSERT_TRUE(BoardIsSound(state, timer.Enabled())) << "in game " << games << "\n"
-                                                          << test::DrawRows(state.Feld, -4, 20);
-        ASSERT_TRUE(CountersMovedLegally(before, state)) << "in game " << games;
+        ASSERT_TRUE(Sound(test::BoardFault(state, timer.Enabled()))) << "in game " << games << "\n"
+                                                                     << test::DrawRows(state.Feld, -4, 20);
+        ASSERT_TRUE(Sound(test::CounterFault(before, state))) << "in game " << games;
         if (!timer.Enabled()) {
             clearedRows += state.Lines;
             newGame();

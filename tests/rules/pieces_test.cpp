@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 #include "rules/pieces.h"
 #include "tests/rules/board_text.h"
@@ -81,6 +82,21 @@ TEST(Pieces, EntryBeforeAnyChoiceOnlyChoosesTheNext) {
     EXPECT_EQ(state.CurBlock, 0);
     EXPECT_EQ(test::CountCells(state.Feld, Block), 0);
     EXPECT_EQ(state.NextBlock, 2);
+}
+
+// A damaged NextBlock must not throw or write anywhere: it brings in nothing.
+TEST(Pieces, EntryOfAnUnknownTypeOnlyChoosesTheNext) {
+    for (const int unknown : {-1, 8, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        GameState state = test::StateWith("20 ##.#####\n", 3, 5, 7);
+        state.NextBlock = unknown;
+        PieceSource pieces = Always(6);
+        HauRein(state, pieces);
+        EXPECT_EQ(state.CurBlock, unknown);
+        EXPECT_EQ(test::CountCells(state.Feld, Block), 0) << unknown;
+        EXPECT_EQ(state.DrehX, 5);
+        EXPECT_EQ(state.DrehY, 7);
+        EXPECT_EQ(state.NextBlock, 6);
+    }
 }
 
 TEST(Pieces, DefaultSourceDrawsEveryTypeAboutEquallyOften) {

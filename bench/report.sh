@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The benchmark report behind `make bench`: runs every benchmark program of a
+# Release build, prints their figures, then one verdict per target.
+# Benchmarks are not tests: the status is 0 even when a target is missed.
+set -uo pipefail
+
+usage() {
+  cat <<'TEXT'
+Usage: bench/report.sh BUILD_DIR
+Runs the benchmark programs built in BUILD_DIR (a Release build) and prints
+one line per figure, "name: value unit (target ...)", then a verdict line per
+target. Programs that need a display get a private Xvfb.
+TEXT
+}
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  '' | -*) usage >&2; exit 2 ;;
+esac
+[ $# -eq 1 ] || { usage >&2; exit 2; }
+build=$1
+
+# One line per program: report name | program in the build tree | display | arguments.
+# "x" in the display column runs it on the private Xvfb.
+programs=(
+  "rules|bench/rules/bench_rules||"
+  "draw|bench/draw/bench_draw||"
+  "timer|bench/timer/bench_timer||--seconds 4"
+  "sound|bench/sound/bench_sound||"
+  "game load|bench/window/bench_game_load|x|--seconds 5"
+  "start-up|bench/startup/bench_startup|x|--runs 5"
+  "idle|bench/idle/bench_idle|x|"  # wakeups per second and cue latency
+)
+
+figures=$(mktemp)
+errors=$(mktemp)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -f "$figures" "$errors"
+}
+trap cleanup EXIT
+
+# A black root window and no window manager: the start-up watch relies on both.
+start_xvfb() {
+  local fd_file
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.05
+  done
+  display=":$(head -n1 "$fd_file")"
+  rm -f "$fd_file"
+  [ "$display" != ":" ]
+}
+
+# Devices of the machine must not change the figures: cues go to SDL's dummy
+# output unless the caller chose a driver.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+echo "Benchmark report, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for entry in "${programs[@]}"; do
+  IFS="|" read -r name program needs args <<<"$entry"
+  echo "== $name"
+  if [ ! -x "$build/$program" ]; then
+    echo "$name: not built" | tee -a "$figures"
+    continue
+  fi
+  env_display=()
+  if [ "$needs" = x ]; then
+    if [ -z "$xvfb_pid" ] && ! start_xvfb; then
+      echo "$name: not measured (Xvfb did not start)" | tee -a "$figures"
+      continue
+    fi
+    env_display=(env DISPLAY="$display" QT_QPA_PLATFORM=xcb)
+  fi
+  # Warnings go to a log, shown only when the program fails.
+  # shellcheck disable=SC2086 # arguments are words
+  "${env_display[@]}" "$build/$program" $args 2>"$errors" | tee -a "$figures"
+  status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ]; then
+    cat "$errors"
+    echo "$name: program failed with status $status" | tee -a "$figures"
+  fi
+done
+
+echo "== verdicts"
+pattern='^(.+): (-?[0-9.]+|-?nan) ([^ ]+) \(target (<=|>=) (-?[0-9.]+) [^)]*\)$'
+met=0
+total=0
+while IFS= read -r line; do
+  [[ $line =~ $pattern ]] || continue
+  value=${BASH_REMATCH[2]} op=${BASH_REMATCH[4]} bound=${BASH_REMATCH[5]}
+  verdict=MISSED
+  if [[ $value != *nan ]] && awk -v v="$value" -v b="$bound" -v op="$op" \
+    'BEGIN { exit !(op == "<=" ? v + 0 <= b + 0 : v + 0 >= b + 0) }'; then
+    verdict=MET
+    met=$((met + 1))
+  fi
+  total=$((total + 1))
+  echo "$verdict ${BASH_REMATCH[1]}: $value ${BASH_REMATCH[3]}, target $op $bound"
+done <"$figures"
+echo "$met of $total targets met"
+exit 0

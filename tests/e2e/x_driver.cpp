@@ -1,0 +1,90 @@
+#include "tests/e2e/x_driver.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+namespace kubrano::e2e {
+
+using namespace std::chrono_literals;
+
+QString Xdotool(const QStringList& args, const QString& display) {
+    QProcess p;
+    if (!display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+    }
+    p.start(QStringLiteral(XDOTOOL), args);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QImage Screen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QRect> FindBoard(const QImage& screen) {
+    int left = screen.width(), top = screen.height();
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (Near(screen.pixel(x, y), Background)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    if (left == screen.width()) return std::nullopt;
+    return QRect(left, top, 128, 320);
+}
+
+bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+int TopRowOf(const QImage& screen, const QRect& board, QRgb colour) {
+    for (int y = board.top(); y <= board.bottom(); ++y)
+        for (int x = board.left(); x <= board.right(); ++x)
+            if (Near(screen.pixel(x, y), colour)) return y - board.top();
+    return -1;
+}
+
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (seen(Screen())) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+QString StartGame(QProcess& game, const QStringList& extraEnvironment) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    for (const QString& entry : extraEnvironment) {
+        const QString name = entry.section('=', 0, 0), value = entry.section('=', 1);
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
+    game.setProcessEnvironment(env);
+    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.start(QStringLiteral(KUBRANO_BINARY), {});
+    if (!game.waitForStarted(10000)) return {};
+    for (int i = 0; i < 200; ++i) {
+        const QString window =
+            Xdotool({"search", "--onlyvisible", "--name", "^Kubrano$"}, env.value("DISPLAY"))
+                .section('\n', 0, 0);
+        if (!window.isEmpty()) {
+            std::this_thread::sleep_for(500ms);  // let it finish its first paint
+            return window;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return {};
+}
+
+}  // namespace kubrano::e2e

@@ -1,0 +1,44 @@
+#pragma once
+// Driving the real program in an X display like a player: keys and mouse via
+// xdotool, and what the screen shows.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace kubrano::e2e {
+
+// Colours of the built-in pictures as they reach the screen.
+inline constexpr QRgb Background = qRgb(0, 0, 41);
+inline constexpr QRgb FallingTile = qRgb(174, 201, 228);
+inline constexpr QRgb BannerYellow = qRgb(247, 255, 17);
+
+// Runs xdotool and returns what it printed; on `display` when one is named.
+QString Xdotool(const QStringList& args, const QString& display = {});
+
+QImage Screen();
+
+// The same colour as far as a screen of 16 bits per pixel can show it.
+bool Near(QRgb a, QRgb b);
+
+// The board is the dark area furthest up and left (the preview lies right of it).
+std::optional<QRect> FindBoard(const QImage& screen);
+
+// Topmost row of the board holding the colour, or -1.
+int TopRowOf(const QImage& screen, const QRect& board, QRgb colour);
+
+// Polls the screen until `seen` holds, at most `limit`.
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen);
+
+// Starts the game with SDL's dummy sound output, its output passed through, and
+// waits up to 10 s for its window. `extraEnvironment` ("NAME=value", or "NAME="
+// to unset) may name another DISPLAY. Returns the window's id, empty if none came.
+QString StartGame(QProcess& game, const QStringList& extraEnvironment = {});
+
+}  // namespace kubrano::e2e

@@ -1,0 +1,170 @@
+// The real program against broken or unusual devices and platforms, each case
+// end to end in its own X display: it must start, play a game to its end and a
+// new one, show no box of its own, and quit with status 0 on F12. When the X
+// server itself dies, it must end by itself within a few seconds.
+//
+// Usage: fault_tests [--depth=16|24] [gtest flags]
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "tests/e2e/x_driver.h"
+#include "tests/e2e/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace kubrano::e2e;
+
+int g_depth = 24;
+
+// Windows of the program that are showing: the main window only, unless a box came up.
+int VisibleWindows(qint64 pid, const QString& display = {}) {
+    const QString found = Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, display);
+    return found.isEmpty() ? 0 : static_cast<int>(found.split('\n').size());
+}
+
+// Start, a falling piece, the drop held to the end of the game, a new game, F12.
+void PlaysAGameAndQuits(const QStringList& environment, bool checkPixels = true) {
+    QProcess game;
+    const QString window = StartGame(game, environment);
+    ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
+    Xdotool({"windowfocus", "--sync", window});
+    Xdotool({"key", "F2"});
+
+    if (checkPixels) {
+        std::optional<QRect> board;
+        ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
+            << "the board was never drawn";
+        int firstSeen = -1;
+        ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) {
+            return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0;
+        })) << "no piece appeared";
+        EXPECT_TRUE(WaitFor(3s, [&](const QImage& s) {
+            return TopRowOf(s, *board, FallingTile) > firstSeen;
+        })) << "the piece did not fall";
+        Xdotool({"keydown", "space"});
+        const bool over =
+            WaitFor(60s, [&](const QImage& s) { return TopRowOf(s, *board, BannerYellow) >= 0; });
+        Xdotool({"keyup", "space"});
+        EXPECT_TRUE(over) << "holding the drop key never ended the game";
+    } else {
+        Xdotool({"keydown", "space"});
+        std::this_thread::sleep_for(3s);
+        Xdotool({"keyup", "space"});
+    }
+    EXPECT_EQ(VisibleWindows(game.processId()), 1) << "a box or window of its own came up";
+    Xdotool({"key", "F2"});
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(game.state(), QProcess::Running) << "the program died";
+
+    Xdotool({"key", "F12"});
+    ASSERT_TRUE(game.waitForFinished(10000)) << "F12 did not end the program";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
+struct Case {
+    const char* name;
+    QStringList environment;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class Faults : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Faults, GameGoesOnAndSaysNothing) {
+    QStringList environment = GetParam().environment;
+    for (QString& entry : environment) entry.replace("@TMP@", QDir::tempPath());
+    PlaysAGameAndQuits(environment);
+}
+
+// The disk output writes about 10 ms of sound per buffer; /dev/full refuses every write.
+INSTANTIATE_TEST_SUITE_P(
+    Devices, Faults,
+    ::testing::Values(
+        Case{"DefaultsOnThisScreen", {}}, Case{"NoSuchSoundDriver", {"SDL_AUDIODRIVER=no-such-driver"}},
+        Case{"AlsaWithoutCards", {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=99"}},
+        Case{"NoSoundServer", {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=unix:/nonexistent/pulse/native"}},
+        Case{"DiskOutputUnwritable",
+             {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/nonexistent/folder/sound.raw"}},
+        Case{"DiskOutputFull", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full"}},
+        Case{"JoystickPathIsNoJoystick", {"SDL_JOYSTICK_DEVICE=/dev/null:/etc/hostname:/nonexistent"}},
+        Case{"HomeUnset", {"HOME="}}, Case{"XdgRuntimeDirUnset", {"XDG_RUNTIME_DIR="}},
+        Case{"GermanLocale", {"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8", "LANGUAGE=de"}},
+        Case{"CLocale", {"LANG=C", "LC_ALL=C", "LANGUAGE="}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Twice the size: the board no longer matches the pixel checks, but the game must play.
+TEST(Platform, ScaleFactorTwo) { PlaysAGameAndQuits({"QT_SCALE_FACTOR=2"}, false); }
+
+// The display goes away under the running game, or under its open Pause box.
+void EndsWhenTheDisplayDies(bool underMessageBox) {
+    XServer doomed;
+    ASSERT_TRUE(doomed.Running());
+    const QString display = doomed.Display();
+    QProcess game;
+    const QString window = StartGame(game, {"DISPLAY=" + display});
+    ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
+    Xdotool({"windowfocus", "--sync", window}, display);
+    Xdotool({"key", "F2"}, display);
+    std::this_thread::sleep_for(1s);
+    if (underMessageBox) {
+        Xdotool({"key", "F5"}, display);
+        for (int i = 0; i < 40 && VisibleWindows(game.processId(), display) < 2; ++i)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_EQ(VisibleWindows(game.processId(), display), 2) << "the Pause box did not open";
+    }
+    ASSERT_EQ(game.state(), QProcess::Running);
+    const auto killed = std::chrono::steady_clock::now();
+    doomed.Kill();
+    const bool ended = game.waitForFinished(5000);
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    if (!ended) {
+        game.kill();
+        game.waitForFinished(2000);
+    }
+    ASSERT_TRUE(ended) << "the program did not end within 5 s of losing its display";
+    std::printf("ended %.2f s after the display died, %s, status %d\n", took,
+                game.exitStatus() == QProcess::NormalExit ? "normal exit" : "crashed", game.exitCode());
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "it crashed instead of ending";
+    EXPECT_NE(game.exitCode(), 0) << "losing the display is a failure";
+}
+
+TEST(Platform, XServerDiesDuringPlay) { EndsWhenTheDisplayDies(false); }
+TEST(Platform, XServerDiesUnderMessageBox) { EndsWhenTheDisplayDies(true); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--depth=16") == 0) {
+            g_depth = 16;
+        } else if (std::strcmp(argv[i], "--depth=24") == 0) {
+            g_depth = 24;
+        } else {
+            std::fprintf(stderr, "Usage: %s [--depth=16|24] [gtest flags]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    XServer server(g_depth);
+    if (!server.Running()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    qputenv("DISPLAY", server.Display().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
