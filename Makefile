@@ -68,9 +68,9 @@ package: deps
 
 # The rules under libFuzzer with both sanitizers; `make fuzz FUZZ_SECONDS=600` for longer.
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(PACKAGE_DIR) $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_FUZZ=ON
-	cmake --build $(PACKAGE_DIR) $(FUZZ_DIR) -j$(JOBS)
-	bash tests/fuzz/run-fuzz.sh $(PACKAGE_DIR) $(FUZZ_DIR)/tests/fuzz/rules_fuzz $(PACKAGE_DIR) $(FUZZ_DIR)/work $(FUZZ_SECONDS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	bash tests/fuzz/run-fuzz.sh $(FUZZ_DIR)/tests/fuzz/rules_fuzz $(FUZZ_DIR)/work $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)
