@@ -2,7 +2,9 @@
 // easily in one device buffer (512 frames, about 11 ms at 48 kHz).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <memory>
 
 #include "window/sound/cue_player.h"
@@ -35,6 +37,11 @@ BENCHMARK(BM_MixerStart);
 void BM_PlayCue(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a real device if the caller names one
     CuePlayer player;
+    player.PlayCue(0);  // opens the stream
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!player.DeviceOpen() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (!player.DeviceOpen()) {
         state.SkipWithError("no audio device");
         return;

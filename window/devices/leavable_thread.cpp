@@ -1,0 +1,39 @@
+#include "window/devices/leavable_thread.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace kubrano {
+
+struct LeavableThread::Done {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+};
+
+LeavableThread::LeavableThread(std::function<void()> work, std::chrono::milliseconds patience)
+    : done_(std::make_shared<Done>()), patience_(patience) {
+    thread_ = std::thread([work = std::move(work), done = done_] {
+        work();
+        const std::lock_guard lock(done->mutex);
+        done->done = true;
+        done->changed.notify_all();
+    });
+}
+
+LeavableThread::~LeavableThread() {
+    std::unique_lock lock(done_->mutex);
+    if (done_->changed.wait_for(lock, patience_, [this] { return done_->done; })) {
+        lock.unlock();
+        thread_.join();
+    } else {
+        thread_.detach();  // stuck in a call that may never return; the process may end without it
+    }
+}
+
+bool LeavableThread::Finished() const {
+    const std::lock_guard lock(done_->mutex);
+    return done_->done;
+}
+
+}  // namespace kubrano

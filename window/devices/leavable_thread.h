@@ -1,0 +1,32 @@
+#pragma once
+// A thread that its owner waits for only a moment when it goes away.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace kubrano {
+
+// For work that may hang in a device's open call: on destruction the owner
+// waits up to `patience` for the work to end and otherwise leaves it to end on
+// its own. The work must therefore own everything it touches.
+class LeavableThread {
+public:
+    LeavableThread(std::function<void()> work, std::chrono::milliseconds patience);
+    ~LeavableThread();
+    LeavableThread(const LeavableThread&) = delete;
+    LeavableThread& operator=(const LeavableThread&) = delete;
+
+    // Whether the work has ended.
+    bool Finished() const;
+
+private:
+    struct Done;
+
+    std::shared_ptr<Done> done_;
+    std::chrono::milliseconds patience_;
+    std::thread thread_;
+};
+
+}  // namespace kubrano
