@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libsdl2-dev
   xvfb xauth xdotool x11-utils
+  pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-dejavu-extra
 )
 

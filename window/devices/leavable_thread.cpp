@@ -31,9 +31,4 @@ LeavableThread::~LeavableThread() {
     }
 }
 
-bool LeavableThread::Finished() const {
-    const std::lock_guard lock(done_->mutex);
-    return done_->done;
-}
-
 }  // namespace kubrano

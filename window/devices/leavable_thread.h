@@ -18,9 +18,6 @@ public:
     LeavableThread(const LeavableThread&) = delete;
     LeavableThread& operator=(const LeavableThread&) = delete;
 
-    // Whether the work has ended.
-    bool Finished() const;
-
 private:
     struct Done;
 

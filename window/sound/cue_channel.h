@@ -45,8 +45,9 @@ struct CueChannel {
     Wakeup wakeup;  // a cue waits for the stream, or the player goes away
     std::atomic<bool> leaving{false};
     std::atomic<SoundOutput> output{SoundOutput::Starting};
-    SharedMoment lastSounding;  // the last buffer with a playback in it, or the open
-    SharedMoment lastBegun;     // the last buffer in which a playback began
+    std::atomic<bool> sounding{false};  // playbacks were left after the last buffer
+    SharedMoment lastSounding;          // the last buffer with a playback in it, or the open
+    SharedMoment lastBegun;             // the last buffer in which a playback began
 };
 
 }  // namespace kubrano

@@ -18,6 +18,7 @@ void Fill(void* userdata, Uint8* stream, int length) {
         reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t)));
     const auto now = SharedMoment::Clock::now();
     if (sounding) channel.lastSounding.Store(now);
+    channel.sounding = channel.mixer.ActiveVoices() > 0;
     if (channel.mixer.Begun() != begunBefore) channel.lastBegun.Store(now);
 }
 

@@ -31,6 +31,7 @@ void OpenWhenNeeded(CueChannel& channel, OutputStream& stream) {
     channel.output = SoundOutput::Opening;
     const auto opening = Clock::now();
     channel.lastSounding.Store(opening);  // a fresh stream gets its full time before closing
+    channel.sounding = false;
     if (!stream.Open()) {
         // Silent, as without a device; the next cue tries again.
         channel.mixer.DropPending();
@@ -47,8 +48,10 @@ void CloseWhenSilent(CueChannel& channel, OutputStream& stream) {
     const auto now = Clock::now();
     if (now < closeAt) {
         channel.wakeup.WaitFor(closeAt - now);
-    } else if (channel.mixer.Pending()) {
-        channel.wakeup.WaitFor(kRecheck);  // the next buffer takes them and moves closeAt on
+    } else if (channel.mixer.Pending() || channel.sounding) {
+        // The next buffer takes the starts, or goes on with the playbacks, and moves
+        // closeAt on; a server that is slow to ask for it must not cut a cue short.
+        channel.wakeup.WaitFor(kRecheck);
     } else {
         // A cue started from here on waits as pending and reopens the stream.
         stream.Close();
