@@ -196,6 +196,38 @@ TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
     std::filesystem::remove(fifo);
 }
 
+TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
+    const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-slow-output";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteTo(fifo);
+    std::future<void> reader;
+    {
+        CuePlayer player;
+        ASSERT_TRUE(test::Settled(player));
+        player.PlayCue(0);
+        std::this_thread::sleep_for(800ms);  // a device far slower than any healthy one
+        ASSERT_EQ(player.Output(), SoundOutput::Opening);
+        reader = std::async(std::launch::async, [&] {
+            const int fd = open(fifo.c_str(), O_RDONLY);
+            char buffer[4096];
+            while (read(fd, buffer, sizeof buffer) > 0) {
+            }
+            close(fd);
+        });
+        ASSERT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Open; }));
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(player.LastCueBegan(), std::chrono::steady_clock::time_point{})
+            << "a cue sounded 0.8 s late";
+
+        player.PlayCue(1);  // the device is there now: cues sound as usual
+        EXPECT_TRUE(test::Eventually(
+            [&] { return player.LastCueBegan() != std::chrono::steady_clock::time_point{}; }));
+    }
+    EXPECT_EQ(reader.wait_for(20s), std::future_status::ready);
+    std::filesystem::remove(fifo);
+}
+
 TEST_F(SoundDiskOutput, LeavesOtherSubsystemsRunning) {
     test::ExpectPlayerLeavesOtherSubsystemsRunning(SoundOutput::Closed);
 }

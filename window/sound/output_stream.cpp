@@ -39,9 +39,11 @@ bool OutputStream::Open() {
     wanted.userdata = &channel_;
     // No changes allowed: the cues were converted for exactly this format.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0) return false;
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return device_ != 0;
+}
+
+void OutputStream::Play() {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 void OutputStream::Close() {

@@ -20,8 +20,10 @@ public:
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
 
-    // Opens the default device and lets it run; false when it cannot be opened.
+    // Opens the default device, held still; false when it cannot be opened.
     bool Open();
+    // Lets the opened device run: its callback starts mixing.
+    void Play();
     // Stops the callback and closes the device.
     void Close();
     bool IsOpen() const;

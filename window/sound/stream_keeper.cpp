@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "window/devices/sdl_subsystem.h"
 #include "window/sound/output_stream.h"
 
@@ -39,6 +37,7 @@ void OpenWhenNeeded(CueChannel& channel, OutputStream& stream) {
         return;
     }
     DropIfLate(channel, opening);
+    stream.Play();
     channel.output = SoundOutput::Open;
 }
 
