@@ -28,7 +28,6 @@ void OpenWhenNeeded(CueChannel& channel, OutputStream& stream) {
     }
     channel.output = SoundOutput::Opening;
     const auto opening = Clock::now();
-    channel.lastSounding.Store(opening);  // a fresh stream gets its full time before closing
     channel.sounding = false;
     if (!stream.Open()) {
         // Silent, as without a device; the next cue tries again.
@@ -37,6 +36,7 @@ void OpenWhenNeeded(CueChannel& channel, OutputStream& stream) {
         return;
     }
     DropIfLate(channel, opening);
+    channel.lastSounding.Store(Clock::now());  // a fresh stream gets its full time before closing
     stream.Play();
     channel.output = SoundOutput::Open;
 }
