@@ -41,11 +41,10 @@ Latencies MeasureCueLatency(bool openFirst, int starts) {
     // A short close keeps the closed-stream run short; opening costs the same.
     CuePlayer player(openFirst ? 150ms : 1s);
     if (!openFirst) {
-        // Opens the stream; cues a little apart keep it running from then on.
-        const auto opening = Clock::now();
+        // Opens the stream and plays one cue through, past the null sink's
+        // start-up; cues a little apart keep it running from then on.
         player.PlayCue(kCue);
-        if (!Eventually([&] { return player.LastCueBegan() >= opening; }, 10s)) return {};
-        std::this_thread::sleep_for(100ms);
+        if (!Eventually([&] { return player.CuesPlayedToEnd() > 0; }, 10s)) return {};
     }
     std::vector<double> ms;
     for (int i = 0; i < starts; ++i) {
