@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   libxcb1-dev
   openbox x11-xkb-utils xkb-data imagemagick
+  pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-dejavu-extra
   qt6-wayland
   desktop-file-utils appstream appstream-compose lintian dpkg-dev groff-base gzip

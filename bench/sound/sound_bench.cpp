@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,11 @@ BENCHMARK(BM_MixerStart);
 void BM_PlayCue(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a real device if the caller names one
     CuePlayer player;
+    player.PlayCue(CueSteineWeg);  // opens the stream
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!player.DeviceOpen() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (!player.DeviceOpen()) {
         state.SkipWithError("no audio device");
         return;

@@ -60,6 +60,29 @@ bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QIm
     return false;
 }
 
+QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        const QString window = Xdotool({"search", "--name", namePattern}).section('\n', 0, 0);
+        if (!window.isEmpty()) return window;
+        std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
+}
+
+std::optional<QRect> StartGameAndSeeAPieceFall() {
+    Xdotool({"key", "F2"});
+    std::optional<QRect> board;
+    if (!WaitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
+        return std::nullopt;
+    int firstSeen = -1;
+    if (!WaitFor(5s, [&](const QImage& s) { return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0; }))
+        return std::nullopt;
+    if (!WaitFor(3s, [&](const QImage& s) { return TopRowOf(s, *board, FallingTile) > firstSeen; }))
+        return std::nullopt;
+    return board;
+}
+
 QString StartGame(QProcess& game, const QStringList& extraEnvironment) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SDL_AUDIODRIVER", "dummy");

@@ -36,6 +36,14 @@ int TopRowOf(const QImage& screen, const QRect& board, QRgb colour);
 // Polls the screen until `seen` holds, at most `limit`.
 bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen);
 
+// The first window whose name matches the regular expression, waiting up to
+// `limit` for it; empty if none came.
+QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit);
+
+// Starts a game in the focused game window and waits until a piece has
+// appeared on the board and fallen; the board, or nothing if that never happened.
+std::optional<QRect> StartGameAndSeeAPieceFall();
+
 // Starts the game with SDL's dummy sound output, its output passed through, and
 // waits up to 10 s for its window. `extraEnvironment` ("NAME=value", or "NAME="
 // to unset) may name another DISPLAY. Returns the window's id, empty if none came.

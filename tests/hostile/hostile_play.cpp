@@ -246,7 +246,7 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
     for (std::size_t i = 0; i < quarter; ++i) firstMax = std::max(firstMax, rss[i].second);
     for (std::size_t i = rss.size() - quarter; i < rss.size(); ++i)
         lastMin = std::min(lastMin, rss[i].second);
-    std::printf("hostile play: resident memory after warm-up %ld kB, at the end at least %ld kB\n", firstMax,
+    std::printf("hostile play: resident memory after warm-up %ld B, at the end at least %ld B\n", firstMax,
                 lastMin);
 #ifndef KUBRANO_SANITIZED
     EXPECT_LE(lastMin, firstMax + 2048) << "memory grew, seed " << g_seed;

@@ -1,9 +1,17 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -25,6 +33,16 @@ InputStates Only(std::initializer_list<InputState> states) {
         result.set(state);
     }
     return result;
+}
+
+// The joystick starts its subsystem on a thread of its own; waits for that.
+bool Started(const Joystick& joystick) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!joystick.Ready()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // One of SDL's virtual joysticks: three axes (X, Y, Z), 32 buttons, one hat.
@@ -102,6 +120,7 @@ TEST_P(JoystickPadStates, SampleShowsThePad) {
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
     Joystick joystick;
+    ASSERT_TRUE(Started(joystick));
     pad.Axis(AxisX, c.x);
     pad.Axis(AxisY, c.y);
     if (c.button >= 0) {
@@ -130,6 +149,7 @@ TEST_F(JoystickVirtual, ZAxisAndHatSetNothing) {
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
     Joystick joystick;
+    ASSERT_TRUE(Started(joystick));
     pad.Axis(AxisZ, AxisMax);
     pad.Hat(SDL_HAT_LEFTUP);
     EXPECT_EQ(joystick.Sample(), InputStates{});
@@ -142,6 +162,7 @@ TEST_F(JoystickVirtual, SamplesFollowThePadAndRelease) {
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
     Joystick joystick;
+    ASSERT_TRUE(Started(joystick));
     pad.Axis(AxisX, AxisMin);
     pad.Button(0, true);
     EXPECT_EQ(joystick.Sample(), Only({StateLeft, StateButton1}));
@@ -154,6 +175,7 @@ TEST_F(JoystickVirtual, SamplesFollowThePadAndRelease) {
 
 TEST_F(JoystickVirtual, PlugInAfterStartAndUnplug) {
     Joystick joystick;
+    ASSERT_TRUE(Started(joystick));
     EXPECT_EQ(joystick.Sample(), InputStates{});
 
     std::optional<VirtualPad> pad;
@@ -179,6 +201,7 @@ TEST_F(JoystickVirtual, ReadsOnlyTheFirstPadAndMovesOnWhenItGoes) {
     VirtualPad second;
     ASSERT_TRUE(first->Ok() && second.Ok()) << SDL_GetError();
     Joystick joystick;
+    ASSERT_TRUE(Started(joystick));
     first->Button(0, true);
     second.Button(1, true);
     EXPECT_EQ(joystick.Sample(), Only({StateButton1}));
@@ -189,6 +212,7 @@ TEST_F(JoystickVirtual, ReadsOnlyTheFirstPadAndMovesOnWhenItGoes) {
 
 TEST_F(JoystickVirtual, LeavesNoJoystickEventsQueued) {
     Joystick joystick;
+    ASSERT_TRUE(Started(joystick));
     {
         VirtualPad pad;
         ASSERT_TRUE(pad.Ok()) << SDL_GetError();
@@ -206,6 +230,7 @@ TEST(JoystickSubsystem, StartsAndStopsItsOwnSubsystemOnly) {
     }
     {
         Joystick joystick;
+        ASSERT_TRUE(Started(joystick));
         EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0u);
         EXPECT_EQ(joystick.Sample(), InputStates{});
@@ -224,6 +249,7 @@ TEST(JoystickSubsystem, LeavesCtrlCAndTerminateToTheProgram) {
     }
     {
         Joystick joystick;
+        ASSERT_TRUE(Started(joystick));
         for (const int signal : signals) {
             struct sigaction now = {};
             sigaction(signal, nullptr, &now);
@@ -233,6 +259,37 @@ TEST(JoystickSubsystem, LeavesCtrlCAndTerminateToTheProgram) {
     for (int i = 0; i < 2; ++i) {
         sigaction(signals[i], &before[i], nullptr);
     }
+}
+
+// A device path that blocks on open (here a FIFO nobody writes to) must hold
+// up neither the caller nor the program's end.
+TEST(JoystickSubsystem, DeviceThatHangsOnOpenHoldsUpNothing) {
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
+        GTEST_SKIP() << "joystick subsystem already up";
+    }
+    const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-hung-joystick";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    setenv("SDL_JOYSTICK_DEVICE", fifo.c_str(), 1);
+
+    const auto constructing = std::chrono::steady_clock::now();
+    {
+        Joystick joystick;
+        EXPECT_EQ(joystick.Sample(), InputStates{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(joystick.Ready());
+        EXPECT_EQ(joystick.Sample(), InputStates{});
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - constructing, std::chrono::seconds(2));
+
+    // Once the device answers, the left-behind start finishes and stops the subsystem again.
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    close(writer);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    std::filesystem::remove(fifo);
+    unsetenv("SDL_JOYSTICK_DEVICE");
 }
 
 }  // namespace

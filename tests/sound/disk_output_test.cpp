@@ -1,24 +1,34 @@
 // Runs with SDL's disk driver (environment set by CTest): the device's mixed
 // output lands in SDL_DISKAUDIOFILE at 48 kHz stereo, faster than real time.
+// Every open of the stream starts the file afresh.
 #include "window/sound/cue_player.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 #include <vector>
 
 #include "assets/sounds/cues.h"
 #include "window/sound/cue_loader.h"
 
-#include "tests/sound/subsystems.h"
+#include "subsystems.h"
 
 namespace kubrano {
 namespace {
+
+using namespace std::chrono_literals;
+
+// Short, so that tests go through many closes and opens.
+constexpr auto QuickClose = 30ms;
 
 class SoundDiskOutput : public testing::Test {
 protected:
@@ -30,65 +40,196 @@ protected:
         output_ = file;
     }
 
-    std::uintmax_t Written() const {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(output_, error);
-        return error ? 0 : size;
-    }
-
-    // Waits until the driver has written at least `bytes`; false on time-out.
-    bool WaitFor(std::uintmax_t bytes) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Written() < bytes) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+    // Points the disk driver somewhere else; only while no stream opens.
+    void WriteTo(const std::filesystem::path& file) {
+        output_ = file;
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     }
 
     SampleBuffer ReadOutput() const {
         std::ifstream in(output_, std::ios::binary);
-        SampleBuffer samples(Written() / sizeof(std::int16_t));
+        std::error_code error;
+        SampleBuffer samples(std::filesystem::file_size(output_, error) / sizeof(std::int16_t));
         in.read(reinterpret_cast<char*>(samples.data()),
                 static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
         return samples;
     }
 
+    // The stream was opened for the cue and has closed again after it.
+    static bool PlayedAndClosed(const CuePlayer& player, std::uint64_t playedBefore) {
+        return test::Eventually([&] {
+            return player.CuesPlayedToEnd() > playedBefore && player.Output() == SoundOutput::Closed;
+        });
+    }
+
+    // The last stream's output: the cue whole, after at most the few buffers of
+    // silence SDL writes before the stream is let run, then only silence.
+    void ExpectWholeCueThenSilence(int index) const {
+        const SampleBuffer cue = LoadCue(CueWave(index), {48000, 2});
+        const SampleBuffer heard = ReadOutput();
+        const auto firstSound = [](const SampleBuffer& samples) {
+            return std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) -
+                   samples.begin();
+        };
+        const std::ptrdiff_t start = firstSound(heard) - firstSound(cue);
+        ASSERT_GE(start, 0);
+        EXPECT_LE(start, 8 * 1024) << "cue " << index << " began late in its stream";
+        EXPECT_EQ(start % 2, 0) << "starts between the channels of a frame";
+        ASSERT_LE(static_cast<std::size_t>(start) + cue.size(), heard.size());
+        const auto from = heard.begin() + start;
+        EXPECT_TRUE(std::equal(cue.begin(), cue.end(), from)) << "cue " << index << " not heard whole";
+        EXPECT_TRUE(std::all_of(from + static_cast<std::ptrdiff_t>(cue.size()), heard.end(),
+                                [](std::int16_t s) { return s == 0; }))
+            << "sound after the cue's end";
+    }
+
     std::filesystem::path output_;
 };
 
-TEST_F(SoundDiskOutput, CueAppearsSampleExactAndEnds) {
-    const SampleBuffer cue = LoadCue(CueWave(SteineWegWave), {48000, 2});
-    ASSERT_FALSE(cue.empty());
+TEST_F(SoundDiskOutput, NoStreamUntilACueAndClosedAfterIt) {
+    CuePlayer player;
+    ASSERT_TRUE(test::Settled(player));
+    EXPECT_EQ(player.Output(), SoundOutput::Closed) << "a stream without a cue";
+    std::filesystem::remove(output_);
+
+    player.PlayCue(CueSteineWeg);
+    ASSERT_TRUE(PlayedAndClosed(player, 0)) << "the stream did not close after a silence";
+    ExpectWholeCueThenSilence(0);
+}
+
+TEST_F(SoundDiskOutput, CueStartedWhileClosedIsHeardWholeAfterReopen) {
+    CuePlayer player(QuickClose);
+    ASSERT_TRUE(test::Settled(player));
+    for (const Cue cue : {CueStart, CueSteineWeg, CueOhoh}) {
+        const std::uint64_t before = player.CuesPlayedToEnd();
+        ASSERT_EQ(player.Output(), SoundOutput::Closed);
+        player.PlayCue(cue);
+        ASSERT_TRUE(PlayedAndClosed(player, before));
+        ExpectWholeCueThenSilence(cue);
+    }
+}
+
+TEST_F(SoundDiskOutput, ManyCuesAcrossClosesAndOpensLoseNothing) {
+    CuePlayer player(QuickClose);
+    ASSERT_TRUE(test::Settled(player));
+    // Gaps that land cues on a running stream, one that is closing, a closed one
+    // and one still opening (the disk driver plays about ten times real time).
+    const std::chrono::milliseconds gaps[] = {0ms, 3ms, 45ms, 1ms, 120ms, 20ms, 90ms, 200ms};
+    constexpr int Cues = 80;
+    int seenClosed = 0;
+    for (int i = 0; i < Cues; ++i) {
+        if (player.Output() == SoundOutput::Closed) ++seenClosed;
+        player.PlayCue(i % 5 == 4 ? CueStart : CueSteineWeg);
+        std::this_thread::sleep_for(gaps[i % std::size(gaps)]);
+    }
+    EXPECT_TRUE(test::Eventually([&] { return player.CuesPlayedToEnd() >= Cues; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(player.CuesPlayedToEnd(), std::uint64_t{Cues});
+    EXPECT_GE(seenClosed, 5) << "the test never caught the stream closed";
+}
+
+TEST_F(SoundDiskOutput, CueStartedBeforeABlockedCallerSoundsMeanwhile) {
+    CuePlayer player;
+    ASSERT_TRUE(test::Settled(player));
+    const auto started = std::chrono::steady_clock::now();
+    player.PlayCue(CueSteineWeg);
+    std::this_thread::sleep_for(500ms);  // the caller's thread sleeps, as in a clearance's pause
+    EXPECT_GT(player.LastCueBegan(), started);
+    EXPECT_LT(player.LastCueBegan(), started + 500ms) << "the cue waited for its caller";
+}
+
+TEST_F(SoundDiskOutput, DeviceThatFailsToReopenLeavesPlayerSilentUntilItIsBack) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "kubrano-reopen";
+    std::filesystem::create_directories(folder);
+    WriteTo(folder / "output.raw");
+    CuePlayer player(QuickClose);
+    ASSERT_TRUE(test::Settled(player));
+    player.PlayCue(CueSteineWeg);
+    ASSERT_TRUE(PlayedAndClosed(player, 0));
+
+    std::filesystem::remove_all(folder);  // the device is gone
+    player.PlayCue(CueOhoh);
+    player.PlayCue(CueStart);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(player.Output(), SoundOutput::Closed);
+    EXPECT_EQ(player.CuesPlayedToEnd(), 1u);
+
+    std::filesystem::create_directories(folder);  // and back: cues sound again, but not the missed ones
+    player.PlayCue(CueSteineWeg);
+    ASSERT_TRUE(PlayedAndClosed(player, 1));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(player.CuesPlayedToEnd(), 2u);
+    ExpectWholeCueThenSilence(0);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
+    // Opening a FIFO for writing blocks until someone reads it.
+    const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-hung-output";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteTo(fifo);
+    std::chrono::steady_clock::duration shutdown{};
     {
         CuePlayer player;
-        ASSERT_TRUE(player.DeviceOpen());
-        ASSERT_TRUE(WaitFor(64 * 1024)) << "the driver writes nothing";  // some silence first
+        ASSERT_TRUE(test::Settled(player));
         player.PlayCue(CueSteineWeg);
-        ASSERT_TRUE(WaitFor(Written() + cue.size() * sizeof(std::int16_t) + 64 * 1024));
+        ASSERT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Opening; }));
+        std::this_thread::sleep_for(50ms);
+        ASSERT_EQ(player.Output(), SoundOutput::Opening);
+        const auto leaving = std::chrono::steady_clock::now();
+        shutdown = -leaving.time_since_epoch();
     }
-    const SampleBuffer heard = ReadOutput();
+    shutdown += std::chrono::steady_clock::now().time_since_epoch();
+    EXPECT_LT(shutdown, 2s) << "shutdown waited for the hung open";
 
-    const auto firstSound = [](const SampleBuffer& samples) {
-        return std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) -
-               samples.begin();
-    };
-    const std::ptrdiff_t start = firstSound(heard) - firstSound(cue);
-    ASSERT_GT(start, 0) << "no silence before the cue";
-    ASSERT_LE(static_cast<std::size_t>(start) + cue.size(), heard.size());
-    EXPECT_EQ(start % 2, 0) << "starts between the channels of a frame";
-    const SampleBuffer played(heard.begin() + start,
-                              heard.begin() + start + static_cast<std::ptrdiff_t>(cue.size()));
-    EXPECT_EQ(played, cue);
-    EXPECT_TRUE(std::all_of(heard.begin() + start + static_cast<std::ptrdiff_t>(cue.size()), heard.end(),
-                            [](std::int16_t s) { return s == 0; }))
-        << "sound after the cue's end";
+    // Once the device answers, the left-behind sound thread closes it and stops SDL's audio.
+    auto reader = std::async(std::launch::async, [&] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char buffer[4096];
+        while (read(fd, buffer, sizeof buffer) > 0) {
+        }
+        close(fd);
+    });
+    EXPECT_EQ(reader.wait_for(20s), std::future_status::ready);
+    EXPECT_TRUE(test::Eventually([] { return SDL_WasInit(SDL_INIT_AUDIO) == 0; }));
+    std::filesystem::remove(fifo);
+}
+
+TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
+    const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-slow-output";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteTo(fifo);
+    std::future<void> reader;
+    {
+        CuePlayer player;
+        ASSERT_TRUE(test::Settled(player));
+        player.PlayCue(CueSteineWeg);
+        std::this_thread::sleep_for(800ms);  // a device far slower than any healthy one
+        ASSERT_EQ(player.Output(), SoundOutput::Opening);
+        reader = std::async(std::launch::async, [&] {
+            const int fd = open(fifo.c_str(), O_RDONLY);
+            char buffer[4096];
+            while (read(fd, buffer, sizeof buffer) > 0) {
+            }
+            close(fd);
+        });
+        ASSERT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Open; }));
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(player.LastCueBegan(), std::chrono::steady_clock::time_point{})
+            << "a cue sounded 0.8 s late";
+
+        player.PlayCue(CueOhoh);  // the device is there now: cues sound as usual
+        EXPECT_TRUE(test::Eventually(
+            [&] { return player.LastCueBegan() != std::chrono::steady_clock::time_point{}; }));
+    }
+    EXPECT_EQ(reader.wait_for(20s), std::future_status::ready);
+    std::filesystem::remove(fifo);
 }
 
 TEST_F(SoundDiskOutput, LeavesOtherSubsystemsRunning) {
-    test::ExpectPlayerLeavesOtherSubsystemsRunning(true);
+    test::ExpectPlayerLeavesOtherSubsystemsRunning(SoundOutput::Closed);
 }
 
 }  // namespace

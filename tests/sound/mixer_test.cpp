@@ -120,6 +120,41 @@ TEST(SoundMixer, IgnoresUnknownAndEmptyCues) {
     EXPECT_EQ(mixer.ActiveVoices(), 0u);
 }
 
+// What the sound thread reads to decide when the stream may close.
+TEST(SoundMixer, ReportsWaitingSoundingAndFinishedPlaybacks) {
+    Mixer mixer({Ramp(100), Ramp(30)});
+    SampleBuffer out(64);
+    EXPECT_FALSE(mixer.Pending());
+    EXPECT_FALSE(mixer.Mix(out)) << "nothing started, nothing sounds";
+
+    mixer.Start(0);
+    mixer.Start(1);
+    mixer.Start(1);
+    EXPECT_TRUE(mixer.Pending());
+    EXPECT_EQ(mixer.Begun(), 0u);
+    EXPECT_TRUE(mixer.Mix(out));
+    EXPECT_FALSE(mixer.Pending());
+    EXPECT_EQ(mixer.Begun(), 3u);
+    EXPECT_EQ(mixer.Finished(), 2u) << "both playbacks of the short cue ended in the first buffer";
+    EXPECT_TRUE(mixer.Mix(out)) << "the last 36 samples of the long cue";
+    EXPECT_EQ(mixer.Finished(), 3u);
+    EXPECT_FALSE(mixer.Mix(out));
+}
+
+TEST(SoundMixer, DroppedStartsAreNeverHeard) {
+    Mixer mixer({Ramp(100)});
+    mixer.Start(0);
+    mixer.Start(0);
+    mixer.DropPending();
+    EXPECT_FALSE(mixer.Pending());
+    EXPECT_EQ(MixFor(mixer, 200), SampleBuffer(200, 0));
+    EXPECT_EQ(mixer.Begun(), 0u);
+
+    mixer.Start(0);  // later starts play as usual
+    EXPECT_EQ(MixFor(mixer, 100), Ramp(100));
+    EXPECT_EQ(mixer.Finished(), 1u);
+}
+
 TEST(SoundMixer, StartsFromAnotherThreadAreNeverLost) {
     constexpr int Starts = 20000;
     Mixer mixer({SampleBuffer{1}});

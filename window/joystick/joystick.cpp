@@ -4,13 +4,25 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
+#include "window/devices/sdl_subsystem.h"
+#include "window/devices/wakeup.h"
+
 namespace kubrano {
 
 namespace {
 
 constexpr int ButtonCount = 32;
+// How long the program's end waits for a start stuck in a device's open.
+constexpr std::chrono::milliseconds Patience{300};
 
 }  // namespace
+
+struct Joystick::Link {
+    std::atomic<bool> ready{false};
+    Wakeup stop;
+};
 
 struct Joystick::Device {
     explicit Device(SDL_Joystick* handle) : handle(handle) {}
@@ -21,28 +33,30 @@ struct Joystick::Device {
     SDL_Joystick* const handle;
 };
 
-Joystick::Joystick() {
-    // SDL would otherwise take over SIGINT and SIGTERM and Ctrl+C would stop
-    // working; this must be in place before the subsystem starts.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    // Only our own subsystem: the sound starts and stops audio on its own, so
-    // one failing cannot take the other with it.
-    started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    if (started_) {
-        // We poll; joystick events would only pile up in a queue nobody reads.
-        SDL_JoystickEventState(SDL_IGNORE);
-    }
-}
+Joystick::Joystick()
+    : link_(std::make_shared<Link>()),
+      starter_(
+          [link = link_] {
+              // Only our own subsystem: the sound starts and stops audio on its
+              // own, so one failing cannot take the other with it.
+              if (!StartSdlSubsystem(SDL_INIT_JOYSTICK)) return;
+              // We poll; joystick events would only pile up in a queue nobody reads.
+              SDL_JoystickEventState(SDL_IGNORE);
+              link->ready = true;
+              link->stop.Wait();
+              StopSdlSubsystem(SDL_INIT_JOYSTICK);
+          },
+          Patience) {}
 
 Joystick::~Joystick() {
     device_.reset();
-    if (started_) {
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
+    link_->stop.Signal();
 }
 
+bool Joystick::Ready() const { return link_->ready; }
+
 InputStates Joystick::Sample() {
-    if (!started_) {
+    if (!Ready()) {
         return {};
     }
     SDL_JoystickUpdate();

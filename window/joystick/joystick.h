@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "window/devices/leavable_thread.h"
 #include "window/input/input_state.h"
 
 namespace kubrano {
 
 class Joystick {
 public:
-    // Starts SDL's joystick subsystem. If it cannot start, every sample is
+    // Starts SDL's joystick subsystem on a thread of its own, since opening a
+    // device may block. Until it runs, or if it cannot start, every sample is
     // empty; there is no message.
     Joystick();
+    // Stops the subsystem, waiting only a moment if its start hangs.
     ~Joystick();
     Joystick(const Joystick&) = delete;
     Joystick& operator=(const Joystick&) = delete;
@@ -27,6 +30,9 @@ public:
     // Z axis and hats set nothing. Empty when no joystick is attached.
     InputStates Sample();
 
+    // Whether the subsystem has started and samples read the joystick.
+    bool Ready() const;
+
     // Maps a raw SDL axis value to -1000..1000: 0 up to half way from the
     // centre to either end, then linear to ±1000 at the ends. Any position
     // past half way reads at least ±1.
@@ -34,9 +40,11 @@ public:
 
 private:
     struct Device;  // the open SDL joystick
+    struct Link;    // what the window thread shares with the starting thread
 
-    bool started_ = false;
     std::unique_ptr<Device> device_;
+    std::shared_ptr<Link> link_;
+    LeavableThread starter_;  // last: goes first, after the destructor has told it to stop
 };
 
 }  // namespace kubrano

@@ -1,35 +1,51 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
+#include "window/devices/leavable_thread.h"
+#include "window/sound/cue_channel.h"
 #include "window/sound/cue_sink.h"
 
 namespace kubrano {
 
-// The sound device with its cue list: opens the default output once, loads the
-// built-in cues into it and plays them on request. Without a device it is silent.
+// The sound device with its cue list. The cues are converted and the mixer is
+// made here, at start-up; the stream to the sound server is opened on a sound
+// thread of its own when a cue starts and closed after a silence, so that
+// neither a slow sound server nor an idle game costs the window anything.
+// Without a device everything stays silent.
 class CuePlayer : public CueSink {
 public:
-    // Opens the default device and loads the cues; shows and prints nothing on failure.
-    CuePlayer();
-    // Closes the device; playbacks still sounding stop.
+    // Converts the cues and starts the sound thread; shows and prints nothing
+    // on failure. The stream is closed once nothing has sounded for `closeAfter`.
+    explicit CuePlayer(std::chrono::milliseconds closeAfter = std::chrono::seconds(1));
+    // Stops the sound thread, waiting only a moment if the device hangs.
     ~CuePlayer() override;
     CuePlayer(const CuePlayer&) = delete;
     CuePlayer& operator=(const CuePlayer&) = delete;
 
-    // Starts a new playback of the cue from its beginning and returns at once,
-    // over any playbacks still sounding. Does nothing without a device or for a
-    // cue that could not be loaded.
+    // Starts a new playback of the cue from its beginning and returns at
+    // once, over any playbacks still sounding; never waits, locks or loads.
+    // A cue started while the stream opens is heard whole once it is open.
+    // Does nothing without a device or for a cue that could not be converted.
     void PlayCue(Cue cue) override;
 
     // Silences the output while another application is in front; playbacks run on unheard.
     void SetMuted(bool muted) override;
 
+    SoundOutput Output() const;
+    // Whether the stream runs right now.
     bool DeviceOpen() const;
 
+    // For tests and measurements: playbacks mixed to their end so far, and
+    // when the last one began (its first samples were handed to the device).
+    std::uint64_t CuesPlayedToEnd() const;
+    std::chrono::steady_clock::time_point LastCueBegan() const;
+
 private:
-    struct Device;
-    std::unique_ptr<Device> device_;
+    std::shared_ptr<CueChannel> channel_;
+    LeavableThread soundThread_;  // last: goes first, after the destructor has told it to leave
 };
 
 }  // namespace kubrano

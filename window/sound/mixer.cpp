@@ -28,23 +28,43 @@ void Mixer::Start(int index) {
     pending_[static_cast<std::size_t>(index)].fetch_add(1, std::memory_order_relaxed);
 }
 
-void Mixer::Mix(std::span<std::int16_t> out) {
+bool Mixer::Mix(std::span<std::int16_t> out) {
     TakeStarts();
+    const bool sounding = !voices_.empty();
     for (std::size_t done = 0; done < out.size(); done += Chunk) {
         MixChunk(out.subspan(done, std::min(Chunk, out.size() - done)));
     }
-    std::erase_if(voices_, [this](const Voice& v) { return v.position >= cues_[v.cue].size(); });
+    std::erase_if(voices_, [this](const Voice& v) {
+        if (v.position < cues_[v.cue].size()) return false;
+        finished_.fetch_add(static_cast<std::uint64_t>(v.count), std::memory_order_relaxed);
+        return true;
+    });
+    return sounding;
+}
+
+bool Mixer::Pending() const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [](const auto& count) { return count.load(std::memory_order_relaxed) > 0; });
+}
+
+void Mixer::DropPending() {
+    for (auto& count : pending_) count.store(0, std::memory_order_relaxed);
 }
 
 void Mixer::SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
 
 std::size_t Mixer::ActiveVoices() const { return voices_.size(); }
 
+std::uint64_t Mixer::Begun() const { return begun_.load(std::memory_order_relaxed); }
+
+std::uint64_t Mixer::Finished() const { return finished_.load(std::memory_order_relaxed); }
+
 void Mixer::TakeStarts() {
     for (std::size_t cue = 0; cue < pending_.size(); ++cue) {
         const std::uint32_t count = pending_[cue].exchange(0, std::memory_order_relaxed);
         if (count > 0) {
             voices_.push_back({cue, 0, count});
+            begun_.fetch_add(count, std::memory_order_relaxed);
         }
     }
 }

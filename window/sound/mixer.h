@@ -25,8 +25,15 @@ public:
     void Start(int index);
 
     // Overwrites `out` with the sum of all playbacks, clamped to 16 bits, and
-    // moves them on; playbacks that reach their end are dropped.
-    void Mix(std::span<std::int16_t> out);
+    // moves them on; playbacks that reach their end are dropped. Returns
+    // whether any playback sounded in `out`.
+    bool Mix(std::span<std::int16_t> out);
+
+    // Whether starts wait for the next Mix. Callable from any thread.
+    bool Pending() const;
+    // Forgets the starts no Mix has taken yet: cues that can no longer be
+    // heard in time. Callable from any thread.
+    void DropPending();
 
     // While muted, playbacks go on in silence: a cue is not held back to
     // sound later. Callable from any thread.
@@ -34,6 +41,11 @@ public:
 
     // Playbacks still sounding (starts taken by the last Mix included).
     std::size_t ActiveVoices() const;
+
+    // Playbacks begun by Mix so far, and those played to their end; callable
+    // from any thread.
+    std::uint64_t Begun() const;
+    std::uint64_t Finished() const;
 
 private:
     // Playbacks started in the same Mix are identical, so one voice carries them all.
@@ -51,6 +63,8 @@ private:
     std::vector<Voice> voices_;
     std::vector<std::int64_t> sum_;  // wide enough that no number of voices wraps
     std::atomic<bool> muted_{false};
+    std::atomic<std::uint64_t> begun_{0};
+    std::atomic<std::uint64_t> finished_{0};
 };
 
 }  // namespace kubrano

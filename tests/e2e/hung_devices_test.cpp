@@ -1,0 +1,184 @@
+// The real program with devices that never answer: a sound server that accepts
+// connections and stays silent, and FIFOs given as the disk driver's output
+// file and as the joystick device, whose open blocks until someone writes.
+// The window must come as fast as without devices, the game must play, and F12
+// must end the program at once.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QProcessEnvironment>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/x_driver.h"
+
+namespace kubrano::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path Scratch(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("kubrano-" + std::to_string(getpid()) + "-" + name);
+}
+
+// A sound server that takes every connection and never says a word.
+class SilentServer {
+public:
+    explicit SilentServer(std::filesystem::path socketPath) : path_(std::move(socketPath)) {
+        std::filesystem::remove(path_);
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.native().copy(address.sun_path, sizeof address.sun_path - 1);
+        ok_ = listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              listen(listener_, 16) == 0;
+        if (ok_) accepting_ = std::thread([this] { Accept(); });
+    }
+    ~SilentServer() {
+        shutdown(listener_, SHUT_RDWR);  // wakes accept()
+        if (accepting_.joinable()) accepting_.join();
+        for (const int fd : accepted_) close(fd);
+        close(listener_);
+        std::filesystem::remove(path_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    bool Ok() const { return ok_; }
+    int Connections() const { return connections_; }
+
+private:
+    void Accept() {
+        for (;;) {
+            const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) return;
+            accepted_.push_back(fd);  // held open, never read or answered
+            ++connections_;
+        }
+    }
+
+    std::filesystem::path path_;
+    int listener_ = -1;
+    bool ok_ = false;
+    std::vector<int> accepted_;
+    std::atomic<int> connections_{0};
+    std::thread accepting_;
+};
+
+// A FIFO nobody writes to or reads from: opening it blocks.
+class Fifo {
+public:
+    explicit Fifo(std::filesystem::path path) : path_(std::move(path)) {
+        std::filesystem::remove(path_);
+        ok_ = mkfifo(path_.c_str(), 0600) == 0;
+    }
+    ~Fifo() { std::filesystem::remove(path_); }
+    Fifo(const Fifo&) = delete;
+    Fifo& operator=(const Fifo&) = delete;
+
+    bool Ok() const { return ok_; }
+    QString Path() const { return QString::fromStdString(path_.string()); }
+
+private:
+    std::filesystem::path path_;
+    bool ok_ = false;
+};
+
+struct Outcome {
+    Clock::duration untilWindow{};
+    bool played = false;
+    Clock::duration untilExit{};
+    int exitCode = -1;
+};
+
+// Starts the program, waits for its window, plays a little and quits with F12.
+Outcome StartPlayAndQuit(const QProcessEnvironment& env) {
+    Outcome run;
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto started = Clock::now();
+    game.start(QStringLiteral(KUBRANO_BINARY), {});
+    if (!game.waitForStarted(10000)) return run;
+    const QString window = WaitForWindow("^Kubrano$", 90s);
+    run.untilWindow = Clock::now() - started;
+    if (!window.isEmpty()) {
+        Xdotool({"windowfocus", "--sync", window});
+        run.played = StartGameAndSeeAPieceFall().has_value();
+    }
+    Xdotool({"key", "F12"});
+    const auto quitting = Clock::now();
+    if (game.waitForFinished(90000) && game.exitStatus() == QProcess::NormalExit)
+        run.exitCode = game.exitCode();
+    run.untilExit = Clock::now() - quitting;
+    if (game.state() != QProcess::NotRunning) game.kill();
+    return run;
+}
+
+QProcessEnvironment Environment(const std::vector<std::pair<QString, QString>>& settings) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_JOYSTICK_DEVICE", "PULSE_SERVER"})
+        env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : settings) env.insert(name, value);
+    return env;
+}
+
+class EndToEndHungDevice : public testing::Test {
+protected:
+    // How long the window takes with no devices at all, on this machine today.
+    static void SetUpTestSuite() {
+        const Outcome reference = StartPlayAndQuit(Environment({{"SDL_AUDIODRIVER", "dummy"}}));
+        withoutDevices_ = reference.untilWindow;
+    }
+
+    static void Expect(const Outcome& run) {
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+        };
+        std::printf("window after %lld ms (without devices %lld ms), F12 ended it after %lld ms\n",
+                    static_cast<long long>(ms(run.untilWindow)), static_cast<long long>(ms(withoutDevices_)),
+                    static_cast<long long>(ms(run.untilExit)));
+        EXPECT_LT(run.untilWindow, std::max<Clock::duration>(1s, withoutDevices_ + 1s))
+            << "the window waited for a device";
+        EXPECT_TRUE(run.played) << "no piece appeared and fell";
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LT(run.untilExit, 2s) << "the end waited for a device";
+    }
+
+    static inline Clock::duration withoutDevices_{};
+};
+
+TEST_F(EndToEndHungDevice, SoundServerThatNeverAnswers) {
+    const SilentServer server(Scratch("silent-sound-server"));
+    ASSERT_TRUE(server.Ok());
+    const Outcome run = StartPlayAndQuit(
+        Environment({{"SDL_AUDIODRIVER", "pulseaudio"},
+                     {"PULSE_SERVER", "unix:" + QString::fromStdString(Scratch("silent-sound-server"))}}));
+    Expect(run);
+    EXPECT_GT(server.Connections(), 0) << "the program never tried the sound server";
+}
+
+TEST_F(EndToEndHungDevice, FifoAsDiskAudioFile) {
+    const Fifo fifo(Scratch("audio-fifo"));
+    ASSERT_TRUE(fifo.Ok());
+    Expect(StartPlayAndQuit(Environment({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", fifo.Path()}})));
+}
+
+TEST_F(EndToEndHungDevice, FifoAsJoystickDevice) {
+    const Fifo fifo(Scratch("joystick-fifo"));
+    ASSERT_TRUE(fifo.Ok());
+    Expect(
+        StartPlayAndQuit(Environment({{"SDL_AUDIODRIVER", "dummy"}, {"SDL_JOYSTICK_DEVICE", fifo.Path()}})));
+}
+
+}  // namespace
+}  // namespace kubrano::e2e

@@ -1,0 +1,32 @@
+#include "window/devices/sdl_subsystem.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+namespace kubrano {
+namespace {
+
+// SDL's own state is process-wide, so is the turn that guards it.
+std::mutex& SdlTurn() {
+    static std::mutex turn;
+    return turn;
+}
+
+}  // namespace
+
+bool StartSdlSubsystem(std::uint32_t flags, const std::function<void()>& prepare) {
+    const std::lock_guard lock(SdlTurn());
+    // SDL would otherwise take over SIGINT and SIGTERM from the program; with
+    // override priority, so that no environment variable can bring that back.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (prepare) prepare();
+    return SDL_InitSubSystem(flags) == 0;
+}
+
+void StopSdlSubsystem(std::uint32_t flags) {
+    const std::lock_guard lock(SdlTurn());
+    SDL_QuitSubSystem(flags);
+}
+
+}  // namespace kubrano

@@ -1,0 +1,57 @@
+#include "window/sound/output_stream.h"
+
+#include <SDL.h>
+
+#include <span>
+
+namespace kubrano {
+namespace {
+
+// About 11 ms at 48 kHz: a cue starts within one buffer of PlayCue.
+constexpr Uint16 BufferFrames = 512;
+
+void Fill(void* userdata, Uint8* stream, int length) {
+    CueChannel& channel = *static_cast<CueChannel*>(userdata);
+    const std::uint64_t begunBefore = channel.mixer.Begun();
+    // SDL hands out buffers in the S16 format we asked for, from its aligned allocator.
+    const bool sounding = channel.mixer.Mix(std::span(
+        reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+    const auto now = SharedMoment::Clock::now();
+    if (sounding) channel.lastSounding.Store(now);
+    channel.sounding = channel.mixer.ActiveVoices() > 0;
+    if (channel.mixer.Begun() != begunBefore) channel.lastBegun.Store(now);
+}
+
+}  // namespace
+
+OutputStream::OutputStream(CueChannel& channel) : channel_(channel) {}
+
+OutputStream::~OutputStream() { Close(); }
+
+bool OutputStream::Open() {
+    if (device_ != 0) return true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = StreamFormat.rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = static_cast<Uint8>(StreamFormat.channels);
+    wanted.samples = BufferFrames;
+    wanted.callback = Fill;
+    wanted.userdata = &channel_;
+    // No changes allowed: the cues were converted for exactly this format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    return device_ != 0;
+}
+
+void OutputStream::Play() {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+void OutputStream::Close() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    device_ = 0;
+}
+
+bool OutputStream::IsOpen() const { return device_ != 0; }
+
+}  // namespace kubrano

@@ -1,0 +1,36 @@
+#pragma once
+// The stream to the sound server: an SDL audio device whose callback mixes
+// the cues. Opened and closed on the sound thread only.
+
+#include <cstdint>
+
+#include "window/sound/cue_channel.h"
+#include "window/sound/cue_loader.h"
+
+namespace kubrano {
+
+// The format the cues are converted to at start-up; SDL converts further if
+// the device wants another.
+inline constexpr OutputFormat StreamFormat{48000, 2};
+
+class OutputStream {
+public:
+    explicit OutputStream(CueChannel& channel);
+    ~OutputStream();
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
+
+    // Opens the default device, held still; false when it cannot be opened.
+    bool Open();
+    // Lets the opened device run: its callback starts mixing.
+    void Play();
+    // Stops the callback and closes the device.
+    void Close();
+    bool IsOpen() const;
+
+private:
+    CueChannel& channel_;
+    std::uint32_t device_ = 0;
+};
+
+}  // namespace kubrano
