@@ -120,6 +120,21 @@ TEST(SoundMixer, IgnoresUnknownAndEmptyCues) {
     EXPECT_EQ(mixer.ActiveVoices(), 0u);
 }
 
+// The sound thread converts the cues after the window has started; a cue
+// started before they arrive is heard whole once they do.
+TEST(SoundMixer, StartsBeforeTheCuesArriveAreHeardOnceTheyAre) {
+    Mixer mixer(std::vector<SampleBuffer>(2));
+    mixer.Start(1);
+    EXPECT_FALSE(mixer.Pending()) << "nothing to play yet";
+    mixer.SetCues({Ramp(10), Ramp(30)});
+    EXPECT_TRUE(mixer.Pending());
+    EXPECT_EQ(MixFor(mixer, 40), [] {
+        SampleBuffer expected = Ramp(30);
+        expected.resize(40, 0);
+        return expected;
+    }());
+}
+
 // What the sound thread reads to decide when the stream may close.
 TEST(SoundMixer, ReportsWaitingSoundingAndFinishedPlaybacks) {
     Mixer mixer({Ramp(100), Ramp(30)});

@@ -28,14 +28,22 @@ std::vector<SampleBuffer> ConvertCues() {
 
 std::shared_ptr<CueChannel> MakeChannel(std::chrono::milliseconds closeAfter) {
     QuietAlsaDiagnostics();  // a missing sound card is not worth a word
-    return std::make_shared<CueChannel>(ConvertCues(), closeAfter);
+    // The cues arrive from the sound thread; starts made before then wait for them.
+    return std::make_shared<CueChannel>(std::vector<SampleBuffer>(CueCount), closeAfter);
+}
+
+// Resampling the cues is most of the program's start-up work: the sound thread
+// does it first, so the window appears without waiting for it.
+void ConvertThenKeepStream(CueChannel& channel) {
+    channel.mixer.SetCues(ConvertCues());
+    KeepStream(channel);
 }
 
 }  // namespace
 
 CuePlayer::CuePlayer(std::chrono::milliseconds closeAfter)
     : channel_(MakeChannel(closeAfter)),
-      soundThread_([channel = channel_] { KeepStream(*channel); }, Patience) {}
+      soundThread_([channel = channel_] { ConvertThenKeepStream(*channel); }, Patience) {}
 
 CuePlayer::~CuePlayer() {
     channel_->leaving = true;

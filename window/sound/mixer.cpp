@@ -19,12 +19,15 @@ Mixer::Mixer(std::vector<SampleBuffer> cues) : cues_(std::move(cues)), pending_(
     voices_.reserve(ReservedVoices);
 }
 
+void Mixer::SetCues(std::vector<SampleBuffer> cues) {
+    cues.resize(pending_.size());
+    cues_ = std::move(cues);
+}
+
 void Mixer::Start(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= cues_.size() ||
-        cues_[static_cast<std::size_t>(index)].empty()) {
-        return;
-    }
-    // Relaxed is enough: the counter carries no other data, the cues never change.
+    // Only the counters: the cues belong to the mixing side.
+    if (index < 0 || static_cast<std::size_t>(index) >= pending_.size()) return;
+    // Relaxed is enough: the counter carries no other data.
     pending_[static_cast<std::size_t>(index)].fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -43,8 +46,10 @@ bool Mixer::Mix(std::span<std::int16_t> out) {
 }
 
 bool Mixer::Pending() const {
-    return std::any_of(pending_.begin(), pending_.end(),
-                       [](const auto& count) { return count.load(std::memory_order_relaxed) > 0; });
+    for (std::size_t cue = 0; cue < pending_.size(); ++cue) {
+        if (!cues_[cue].empty() && pending_[cue].load(std::memory_order_relaxed) > 0) return true;
+    }
+    return false;
 }
 
 void Mixer::DropPending() {
@@ -62,7 +67,7 @@ std::uint64_t Mixer::Finished() const { return finished_.load(std::memory_order_
 void Mixer::TakeStarts() {
     for (std::size_t cue = 0; cue < pending_.size(); ++cue) {
         const std::uint32_t count = pending_[cue].exchange(0, std::memory_order_relaxed);
-        if (count > 0) {
+        if (count > 0 && !cues_[cue].empty()) {
             voices_.push_back({cue, 0, count});
             begun_.fetch_add(count, std::memory_order_relaxed);
         }

@@ -20,8 +20,12 @@ public:
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
+    // Replaces the cues, as many as before. Belongs to the thread that mixes,
+    // before its first Mix: a start made meanwhile plays the new cue.
+    void SetCues(std::vector<SampleBuffer> cues);
+
     // Asks for a new playback of cue `index`; it begins with the next Mix.
-    // Unknown or empty cues are ignored.
+    // Unknown cues are ignored, and the next Mix drops a start of an empty one.
     void Start(int index);
 
     // Overwrites `out` with the sum of all playbacks, clamped to 16 bits, and
@@ -29,7 +33,8 @@ public:
     // whether any playback sounded in `out`.
     bool Mix(std::span<std::int16_t> out);
 
-    // Whether starts wait for the next Mix. Callable from any thread.
+    // Whether starts of cues with samples wait for the next Mix. Belongs to
+    // the threads that read the cues (the mixing side).
     bool Pending() const;
     // Forgets the starts no Mix has taken yet: cues that can no longer be
     // heard in time. Callable from any thread.
@@ -58,7 +63,7 @@ private:
     void TakeStarts();
     void MixChunk(std::span<std::int16_t> out);
 
-    const std::vector<SampleBuffer> cues_;
+    std::vector<SampleBuffer> cues_;                   // only the mixing side reads them
     std::vector<std::atomic<std::uint32_t>> pending_;  // starts asked for, per cue
     std::vector<Voice> voices_;
     std::vector<std::int64_t> sum_;  // wide enough that no number of voices wraps
