@@ -10,15 +10,15 @@
 
 namespace kubrano {
 
-// The sound device with its cue list. The cues are converted and the mixer is
-// made here, at start-up; the stream to the sound server is opened on a sound
-// thread of its own when a cue starts and closed after a silence, so that
-// neither a slow sound server nor an idle game costs the window anything.
-// Without a device everything stays silent.
+// The sound device with its cue list. The mixer is made here and the cues are
+// converted by a sound thread of its own as soon as it starts; that thread
+// opens the stream to the sound server when a cue starts and closes it after a
+// silence, so that neither a slow sound server nor an idle game costs the
+// window anything. Without a device everything stays silent.
 class CuePlayer : public CueSink {
 public:
-    // Converts the cues and starts the sound thread; shows and prints nothing
-    // on failure. The stream is closed once nothing has sounded for `closeAfter`.
+    // Makes the mixer and starts the sound thread, which converts the cues;
+    // shows and prints nothing on failure. The stream is closed once nothing has sounded for `closeAfter`.
     explicit CuePlayer(std::chrono::milliseconds closeAfter = std::chrono::seconds(1));
     // Stops the sound thread, waiting only a moment if the device hangs.
     ~CuePlayer() override;
