@@ -15,6 +15,11 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Tests talk to no session bus: without one, Qt's accessibility bridge would
+# start D-Bus's autolaunch, a fork from a threaded process that can deadlock
+# under the sanitizers. An address that fails at once keeps the game quiet.
+TEST_ENV = DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kubrano-test-bus
+
 # The distribution's hardening flags, as a Debian package build would use them.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
 PACKAGE_CXXFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $(shell $(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)
@@ -34,7 +39,7 @@ build: deps
 
 # The package checks look at the .deb that `make package` makes.
 test: build package
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+	$(TEST_ENV) ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 run: build
 	@bash scripts/run-game.sh $(BUILD_DIR)/kubrano
@@ -45,13 +50,13 @@ bench: build
 
 # Ten minutes of hostile play, game after game; SOAK_SEED=N replays a run.
 soak: build
-	$(BUILD_DIR)/tests/hostile/hostile_play --seconds=$(or $(SOAK_SECONDS),600) $(if $(SOAK_SEED),--seed=$(SOAK_SEED))
+	$(TEST_ENV) $(BUILD_DIR)/tests/hostile/hostile_play --seconds=$(or $(SOAK_SECONDS),600) $(if $(SOAK_SEED),--seed=$(SOAK_SEED))
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_SANITIZE=ON -DKUBRANO_WERROR=$(WERROR) \
 		-DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+	$(TEST_ENV) $(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`; the game goes to $(PREFIX)/games.
 install: build

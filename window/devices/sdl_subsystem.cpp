@@ -29,4 +29,9 @@ void StopSdlSubsystem(std::uint32_t flags) {
     SDL_QuitSubSystem(flags);
 }
 
+void InSdlTurn(const std::function<void()>& work) {
+    const std::lock_guard lock(SdlTurn());
+    work();
+}
+
 }  // namespace kubrano

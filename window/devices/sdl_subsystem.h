@@ -18,4 +18,8 @@ bool StartSdlSubsystem(std::uint32_t flags, const std::function<void()>& prepare
 // SDL_QuitSubSystem for `flags`, in turn with the starts.
 void StopSdlSubsystem(std::uint32_t flags);
 
+// Other SDL work that reads hints (loading and converting sounds), in turn
+// with the starts.
+void InSdlTurn(const std::function<void()>& work);
+
 }  // namespace kubrano

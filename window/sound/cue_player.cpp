@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "assets/sounds/cues.h"
+#include "window/devices/sdl_subsystem.h"
 #include "window/sound/cue_loader.h"
 #include "window/sound/output_stream.h"
 #include "window/sound/quiet_alsa.h"
@@ -35,7 +36,8 @@ std::shared_ptr<CueChannel> MakeChannel(std::chrono::milliseconds closeAfter) {
 // Resampling the cues is most of the program's start-up work: the sound thread
 // does it first, so the window appears without waiting for it.
 void ConvertThenKeepStream(CueChannel& channel) {
-    channel.mixer.SetCues(ConvertCues());
+    // SDL reads its hints while it loads and converts, and the joystick's thread may set them.
+    InSdlTurn([&channel] { channel.mixer.SetCues(ConvertCues()); });
     KeepStream(channel);
 }
 
