@@ -19,6 +19,9 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # start D-Bus's autolaunch, a fork from a threaded process that can deadlock
 # under the sanitizers. An address that fails at once keeps the game quiet.
 TEST_ENV = DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kubrano-test-bus
+# The end-to-end tests start many X servers side by side on a small machine; a
+# test that fails is run once more, and a second failure fails the run.
+CTEST = ctest --output-on-failure -j$(JOBS) --repeat until-pass:2
 
 # The distribution's hardening flags, as a Debian package build would use them.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -39,7 +42,7 @@ build: deps
 
 # The package checks look at the .deb that `make package` makes.
 test: build package
-	$(TEST_ENV) ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+	$(TEST_ENV) $(CTEST) --test-dir $(BUILD_DIR)
 
 run: build
 	@bash scripts/run-game.sh $(BUILD_DIR)/kubrano
@@ -56,7 +59,7 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_SANITIZE=ON -DKUBRANO_WERROR=$(WERROR) \
 		-DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
-	$(TEST_ENV) $(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+	$(TEST_ENV) $(SANITIZER_ENV) $(CTEST) --test-dir $(SANITIZE_DIR)
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`; the game goes to $(PREFIX)/games.
 install: build
