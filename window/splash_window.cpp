@@ -17,7 +17,13 @@ TFSplash::TFSplash(QWidget* mainWindow)
     // Natural size from the top-left corner: the last columns and row stay outside.
     ISplash.setGeometry(0, 0, 537, 217);
     ISplash.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ISplash.setPixmap(QPixmap(QString::fromUtf8(SplashPath)));
+}
+
+void TFSplash::showEvent(QShowEvent* event) {
+    // Decoded when first wanted: the window is hidden at start, and decoding
+    // would hold up the main window's first frame.
+    if (ISplash.pixmap().isNull()) ISplash.setPixmap(QPixmap(QString::fromUtf8(SplashPath)));
+    QWidget::showEvent(event);
 }
 
 }  // namespace kubrano

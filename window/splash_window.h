@@ -14,6 +14,9 @@ public:
     // `mainWindow` is the window it belongs to; it stays on top of it.
     explicit TFSplash(QWidget* mainWindow = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel ISplash;
     FirstPlacement placement_{*this};  // centred on the first showing only

@@ -49,6 +49,15 @@ TEST(SoundCueLoader, ConvertsEveryCueToTheOutputRateOnBothChannels) {
     }
 }
 
+TEST(SoundCueLoader, ARoomSharedByCuesGivesEachTheSamplesOfAFreshOne) {
+    // Largest first: the later cues convert in room that still holds its samples.
+    ConversionRoom room;
+    for (const int cue : {1, 2, 0, 1}) {
+        EXPECT_EQ(LoadCue(CueWave(cue), {48000, 2}, room), LoadCue(CueWave(cue), {48000, 2}))
+            << "cue " << cue;
+    }
+}
+
 TEST(SoundCueLoader, UnreadableBytesGiveAnEmptyCue) {
     const std::vector<std::uint8_t> noise(200, 0x5a);
     EXPECT_TRUE(LoadCue(noise, {48000, 2}).empty());

@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+#include "assets/pictures/picture_resources.h"
 #include "tests/game/fakes.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
@@ -226,6 +227,9 @@ TEST_F(MainWindow, SplashShowsOneWindowAndKeepsItsPlace) {
     ASSERT_TRUE(splash.isVisible());
     EXPECT_EQ(splash.size(), QSize(533, 216));
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    // The picture from its top-left corner, as far as the window reaches.
+    const QImage picture = QImage(QString::fromUtf8(SplashPath)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(splash.grab().toImage().convertToFormat(QImage::Format_RGB32), picture.copy(0, 0, 533, 216));
     splash.move(splash.pos() + QPoint(37, 21));
     const QPoint moved = splash.pos();
     splash.close();

@@ -6,7 +6,20 @@
 
 namespace kubrano {
 
+std::span<std::uint8_t> ConversionRoom::AtLeast(std::size_t bytes) {
+    if (bytes > size_) {
+        bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+        size_ = bytes;
+    }
+    return {bytes_.get(), size_};
+}
+
 SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format) {
+    ConversionRoom room;
+    return LoadCue(wave, format, room);
+}
+
+SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format, ConversionRoom& room) {
     SDL_RWops* source = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
     if (source == nullptr) {
         return {};
@@ -24,7 +37,8 @@ SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format) {
         return {};
     }
     // SDL converts in place in a buffer len_mult times the input.
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    const std::span<std::uint8_t> work =
+        room.AtLeast(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(work.data(), data, length);
     SDL_FreeWAV(data);
     cvt.buf = work.data();

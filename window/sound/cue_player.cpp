@@ -20,9 +20,10 @@ constexpr std::chrono::milliseconds Patience{300};
 
 std::vector<SampleBuffer> ConvertCues() {
     std::vector<SampleBuffer> cues;
+    ConversionRoom room;
     for (int index = 0; index < CueCount; ++index) {
         // A cue that fails stays empty and silent.
-        cues.push_back(LoadCue(CueWave(index), StreamFormat));
+        cues.push_back(LoadCue(CueWave(index), StreamFormat, room));
     }
     return cues;
 }
