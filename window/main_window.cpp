@@ -10,7 +10,6 @@
 #include "rules/pieces.h"
 #include "window/game/game_tick.h"
 #include "window/game/speeds.h"
-#include "window/sound/cue_player.h"
 #include "window/texts.h"
 #include "window/window_look.h"
 
@@ -20,10 +19,21 @@ QString DisplayText(const char* stored) {
     return QString::fromUtf8(stored).replace(QChar('\r'), QChar('\n'));
 }
 
+namespace {
+
+std::unique_ptr<CueSink> RealSoundUnless(std::unique_ptr<CueSink> standIn, CuePlayer*& player) {
+    if (standIn) return standIn;
+    auto real = std::make_unique<CuePlayer>();
+    player = real.get();
+    return real;
+}
+
+}  // namespace
+
 TFAnwendung::TFAnwendung(MainWindowSeams seams)
     : pieces_(seams.pieces ? std::move(*seams.pieces) : PieceSource()),
-      DXSound1(seams.sound ? std::move(seams.sound) : std::make_unique<CuePlayer>()),
-      joystick_(seams.joystick ? nullptr : std::make_unique<Joystick>()),
+      DXSound1(RealSoundUnless(std::move(seams.sound), player_)),
+      ownJoystick_(!seams.joystick),
       Label1(texts::ScoreCaption, &content_),
       lScore(texts::CounterAtStart, &content_),
       Label2(texts::LinesCaption, &content_),
@@ -32,7 +42,8 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
       DXDVorschau(QStringLiteral("Preview surface"), &content_),
       drawing_(DXDraw1, DXDVorschau),
       DXEingabe(
-          *this, seams.joystick ? std::move(seams.joystick) : [this] { return joystick_->Sample(); }),
+          *this, seams.joystick ? std::move(seams.joystick)
+                                : [this] { return joystick_ ? joystick_->Sample() : InputStates(); }),
       DXMainTimer(TickHandler(state_, pieces_, services_, DXMainTimer, DXEingabe, lLines, lScore),
                   StoredInterval, std::move(seams.clock)),
       services_(state_, drawing_, *DXSound1, DXMainTimer, std::move(seams.pause)) {
@@ -53,8 +64,26 @@ TFAnwendung::~TFAnwendung() = default;
 
 void TFAnwendung::SetSplash(QWidget* splash) { splash_ = splash; }
 
+bool TFAnwendung::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &content_ && event->type() == QEvent::Paint && !devicesStarted_) {
+        devicesStarted_ = true;
+        // Queued: the frame being painted reaches the screen first.
+        QMetaObject::invokeMethod(this, &TFAnwendung::StartDevices, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFAnwendung::StartDevices() {
+    // Only once the window is on the screen: loading SDL and its libraries on
+    // the device threads would compete with the window's own start for the
+    // loader and the processor.
+    if (player_) player_->Start();
+    if (ownJoystick_) joystick_ = std::make_unique<Joystick>();
+}
+
 void TFAnwendung::BuildContents() {
     setCentralWidget(&content_);
+    content_.installEventFilter(this);  // its first paint starts the devices
     ApplyDesktopBackground(content_);
     const struct {
         QLabel& label;

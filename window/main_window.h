@@ -15,6 +15,7 @@
 #include "window/game/game_services.h"
 #include "window/input/input_sampler.h"
 #include "window/joystick/joystick.h"
+#include "window/sound/cue_player.h"
 #include "window/sound/cue_sink.h"
 #include "window/timer/game_timer.h"
 
@@ -57,10 +58,12 @@ public:
     QLabel& LinesLabel() { return lLines; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
+    void StartDevices();
     void BuildContents();
     void BuildMenu();
     void ShowMessage(const QString& text);
@@ -70,8 +73,11 @@ private:
     QWidget* splash_ = nullptr;
 
     // Components, created with the window in this order.
-    std::unique_ptr<CueSink> DXSound1;    // the sound device with its cue list
-    std::unique_ptr<Joystick> joystick_;  // none where a test stands in for it
+    CuePlayer* player_ = nullptr;       // DXSound1 where no test stands in for it; set while making it
+    std::unique_ptr<CueSink> DXSound1;  // the sound device with its cue list
+    bool ownJoystick_ = false;          // no test stands in for the joystick
+    bool devicesStarted_ = false;
+    std::unique_ptr<Joystick> joystick_;  // made when the devices start
     QWidget content_;                     // the client area below the menu; parent of everything below
     QLabel Label1;
     QLabel lScore;

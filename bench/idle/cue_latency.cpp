@@ -40,6 +40,7 @@ Latencies Summarise(std::vector<double> ms) {
 Latencies MeasureCueLatency(bool openFirst, int starts) {
     // A short close keeps the closed-stream run short; opening costs the same.
     CuePlayer player(openFirst ? 150ms : 1s);
+    player.Start();
     if (!openFirst) {
         // Opens the stream and plays one cue through, past the null sink's
         // start-up; cues a little apart keep it running from then on.

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/report/benchmark_figures.h"
 #include "bench/report/figure.h"
@@ -43,6 +43,7 @@ BENCHMARK(BM_MixerStart);
 void BM_PlayCue(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a real device if the caller names one
     CuePlayer player;
+    player.Start();
     player.PlayCue(CueSteineWeg);  // opens the stream
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!player.DeviceOpen() && std::chrono::steady_clock::now() < deadline) {

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DiskOutputUnwritable",
              {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/nonexistent/folder/sound.raw"}},
         Case{"DiskOutputFull", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full"}},
+        Case{"SdlWithoutItsFunctions", {"LD_LIBRARY_PATH=" NOT_SDL_DIR}},
         Case{"JoystickPathIsNoJoystick", {"SDL_JOYSTICK_DEVICE=/dev/null:/etc/hostname:/nonexistent"}},
         Case{"HomeUnset", {"HOME="}}, Case{"XdgRuntimeDirUnset", {"XDG_RUNTIME_DIR="}},
         Case{"GermanLocale", {"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8", "LANGUAGE=de"}},

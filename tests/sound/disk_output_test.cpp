@@ -88,6 +88,7 @@ protected:
 
 TEST_F(SoundDiskOutput, NoStreamUntilACueAndClosedAfterIt) {
     CuePlayer player;
+    player.Start();
     ASSERT_TRUE(test::Settled(player));
     EXPECT_EQ(player.Output(), SoundOutput::Closed) << "a stream without a cue";
     std::filesystem::remove(output_);
@@ -97,8 +98,18 @@ TEST_F(SoundDiskOutput, NoStreamUntilACueAndClosedAfterIt) {
     ExpectWholeCueThenSilence(0);
 }
 
+TEST_F(SoundDiskOutput, CueStartedBeforeTheSoundThreadIsHeardWholeOnceItRuns) {
+    CuePlayer player;
+    player.PlayCue(CueOhoh);
+    EXPECT_EQ(player.Output(), SoundOutput::Starting);
+    player.Start();
+    ASSERT_TRUE(PlayedAndClosed(player, 0));
+    ExpectWholeCueThenSilence(CueOhoh);
+}
+
 TEST_F(SoundDiskOutput, CueStartedWhileClosedIsHeardWholeAfterReopen) {
     CuePlayer player(QuickClose);
+    player.Start();
     ASSERT_TRUE(test::Settled(player));
     for (const Cue cue : {CueStart, CueSteineWeg, CueOhoh}) {
         const std::uint64_t before = player.CuesPlayedToEnd();
@@ -111,6 +122,7 @@ TEST_F(SoundDiskOutput, CueStartedWhileClosedIsHeardWholeAfterReopen) {
 
 TEST_F(SoundDiskOutput, ManyCuesAcrossClosesAndOpensLoseNothing) {
     CuePlayer player(QuickClose);
+    player.Start();
     ASSERT_TRUE(test::Settled(player));
     // Gaps that land cues on a running stream, one that is closing, a closed one
     // and one still opening (the disk driver plays about ten times real time).
@@ -130,6 +142,7 @@ TEST_F(SoundDiskOutput, ManyCuesAcrossClosesAndOpensLoseNothing) {
 
 TEST_F(SoundDiskOutput, CueStartedBeforeABlockedCallerSoundsMeanwhile) {
     CuePlayer player;
+    player.Start();
     ASSERT_TRUE(test::Settled(player));
     const auto started = std::chrono::steady_clock::now();
     player.PlayCue(CueSteineWeg);
@@ -143,6 +156,7 @@ TEST_F(SoundDiskOutput, DeviceThatFailsToReopenLeavesPlayerSilentUntilItIsBack) 
     std::filesystem::create_directories(folder);
     WriteTo(folder / "output.raw");
     CuePlayer player(QuickClose);
+    player.Start();
     ASSERT_TRUE(test::Settled(player));
     player.PlayCue(CueSteineWeg);
     ASSERT_TRUE(PlayedAndClosed(player, 0));
@@ -172,6 +186,7 @@ TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
     std::chrono::steady_clock::duration shutdown{};
     {
         CuePlayer player;
+        player.Start();
         ASSERT_TRUE(test::Settled(player));
         player.PlayCue(CueSteineWeg);
         ASSERT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Opening; }));
@@ -204,6 +219,7 @@ TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
     std::future<void> reader;
     {
         CuePlayer player;
+        player.Start();
         ASSERT_TRUE(test::Settled(player));
         player.PlayCue(CueSteineWeg);
         std::this_thread::sleep_for(800ms);  // a device far slower than any healthy one

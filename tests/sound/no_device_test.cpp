@@ -18,6 +18,7 @@ TEST(SoundNoDevice, RunsSilentlyAndSaysNothing) {
     std::uint64_t played = 1;
     {
         CuePlayer player;
+        player.Start();
         // Also numbers that name no cue.
         for (const int index : {0, 1, 2, 2, -1, 3}) {
             player.PlayCue(static_cast<Cue>(index));

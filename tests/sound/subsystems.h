@@ -32,7 +32,8 @@ inline bool Settled(const CuePlayer& player) {
 inline void ExpectPlayerLeavesOtherSubsystemsRunning(SoundOutput settled) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     {
-        const CuePlayer player;
+        CuePlayer player;
+        player.Start();
         ASSERT_TRUE(Settled(player));
         EXPECT_EQ(player.Output(), settled);
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, settled != SoundOutput::Unavailable);

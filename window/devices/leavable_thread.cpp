@@ -1,10 +1,9 @@
 #include "window/devices/leavable_thread.h"
 
-#include <SDL.h>
-
 #include <condition_variable>
 #include <mutex>
-#include <stdexcept>
+
+#include "window/devices/sdl_library.h"
 
 namespace kubrano {
 
@@ -14,36 +13,26 @@ struct LeavableThread::Done {
     bool done = false;
 };
 
-// What the thread owns: its work and the flag its owner may be waiting on.
-struct LeavableThread::Job {
-    std::function<void()> work;
-    std::shared_ptr<Done> done;
-};
-
-int LeavableThread::Run(void* data) {
-    const std::unique_ptr<Job> job(static_cast<Job*>(data));
-    job->work();
-    const std::lock_guard lock(job->done->mutex);
-    job->done->done = true;
-    job->done->changed.notify_all();
-    return 0;
-}
-
 LeavableThread::LeavableThread(std::function<void()> work, std::chrono::milliseconds patience)
     : done_(std::make_shared<Done>()), patience_(patience) {
-    auto job = std::make_unique<Job>(Job{std::move(work), done_});
-    thread_ = SDL_CreateThread(Run, "kubrano-device", job.get());
-    if (thread_ == nullptr) throw std::runtime_error(SDL_GetError());
-    job.release();  // the thread owns it now
+    // The thread owns its work and the flag its owner may be waiting on.
+    thread_ = std::thread([work = std::move(work), done = done_] {
+        work();
+        // SDL keeps an error text per thread and frees it only when asked.
+        if (const SdlFunctions* sdl = LoadedSdl()) sdl->TLSCleanup();
+        const std::lock_guard lock(done->mutex);
+        done->done = true;
+        done->changed.notify_all();
+    });
 }
 
 LeavableThread::~LeavableThread() {
     std::unique_lock lock(done_->mutex);
     if (done_->changed.wait_for(lock, patience_, [this] { return done_->done; })) {
         lock.unlock();
-        SDL_WaitThread(thread_, nullptr);
+        thread_.join();
     } else {
-        SDL_DetachThread(thread_);  // stuck in a call that may never return; the process may end without it
+        thread_.detach();  // stuck in a call that may never return; the process may end without it
     }
 }
 

@@ -1,8 +1,8 @@
 #include "window/devices/sdl_subsystem.h"
 
-#include <SDL.h>
-
 #include <mutex>
+
+#include "window/devices/sdl_library.h"
 
 namespace kubrano {
 namespace {
@@ -17,16 +17,18 @@ std::mutex& SdlTurn() {
 
 bool StartSdlSubsystem(std::uint32_t flags, const std::function<void()>& prepare) {
     const std::lock_guard lock(SdlTurn());
+    const SdlFunctions* const sdl = LoadSdl();
+    if (sdl == nullptr) return false;
     // SDL would otherwise take over SIGINT and SIGTERM from the program; with
     // override priority, so that no environment variable can bring that back.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    sdl->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     if (prepare) prepare();
-    return SDL_InitSubSystem(flags) == 0;
+    return sdl->InitSubSystem(flags) == 0;
 }
 
 void StopSdlSubsystem(std::uint32_t flags) {
     const std::lock_guard lock(SdlTurn());
-    SDL_QuitSubSystem(flags);
+    if (const SdlFunctions* const sdl = LoadedSdl()) sdl->QuitSubSystem(flags);
 }
 
 void InSdlTurn(const std::function<void()>& work) {

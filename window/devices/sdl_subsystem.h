@@ -9,7 +9,8 @@
 
 namespace kubrano {
 
-// SDL_InitSubSystem for `flags`, one caller at a time, after `prepare` (hints)
+// Loads SDL if needed, then SDL_InitSubSystem for `flags`, one caller at a
+// time, after `prepare` (hints)
 // has run under the same turn. SDL keeps its hands off SIGINT and SIGTERM.
 // A start that hangs in a device holds up the other thread's start, never the
 // window's. Returns whether the subsystem runs.

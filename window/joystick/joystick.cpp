@@ -2,10 +2,9 @@
 
 #include "window/joystick/joystick.h"
 
-#include <SDL.h>
-
 #include <atomic>
 
+#include "window/devices/sdl_library.h"
 #include "window/devices/sdl_subsystem.h"
 #include "window/devices/wakeup.h"
 
@@ -26,7 +25,7 @@ struct Joystick::Link {
 
 struct Joystick::Device {
     explicit Device(SDL_Joystick* handle) : handle(handle) {}
-    ~Device() { SDL_JoystickClose(handle); }
+    ~Device() { LoadedSdl()->JoystickClose(handle); }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -41,7 +40,7 @@ Joystick::Joystick()
               // own, so one failing cannot take the other with it.
               if (!StartSdlSubsystem(SDL_INIT_JOYSTICK)) return;
               // We poll; joystick events would only pile up in a queue nobody reads.
-              SDL_JoystickEventState(SDL_IGNORE);
+              LoadedSdl()->JoystickEventState(SDL_IGNORE);
               link->ready = true;
               link->stop.Wait();
               StopSdlSubsystem(SDL_INIT_JOYSTICK);
@@ -59,15 +58,17 @@ InputStates Joystick::Sample() {
     if (!Ready()) {
         return {};
     }
-    SDL_JoystickUpdate();
-    if (device_ && !SDL_JoystickGetAttached(device_->handle)) {
+    // Ready: the starting thread has loaded SDL.
+    const SdlFunctions& sdl = *LoadedSdl();
+    sdl.JoystickUpdate();
+    if (device_ && !sdl.JoystickGetAttached(device_->handle)) {
         device_.reset();
     }
-    if (!device_ && SDL_NumJoysticks() > 0) {
-        if (SDL_Joystick* const handle = SDL_JoystickOpen(0)) {
+    if (!device_ && sdl.NumJoysticks() > 0) {
+        if (SDL_Joystick* const handle = sdl.JoystickOpen(0)) {
             device_ = std::make_unique<Device>(handle);
             // A fresh device reports its current position on the next update.
-            SDL_JoystickUpdate();
+            sdl.JoystickUpdate();
         }
     }
     if (!device_) {
@@ -76,19 +77,19 @@ InputStates Joystick::Sample() {
 
     SDL_Joystick* const handle = device_->handle;
     InputStates states;
-    if (SDL_JoystickNumAxes(handle) > 0) {
-        const int x = MapAxis(SDL_JoystickGetAxis(handle, 0));
+    if (sdl.JoystickNumAxes(handle) > 0) {
+        const int x = MapAxis(sdl.JoystickGetAxis(handle, 0));
         states.set(StateLeft, x < 0);
         states.set(StateRight, x > 0);
     }
-    if (SDL_JoystickNumAxes(handle) > 1) {
-        const int y = MapAxis(SDL_JoystickGetAxis(handle, 1));
+    if (sdl.JoystickNumAxes(handle) > 1) {
+        const int y = MapAxis(sdl.JoystickGetAxis(handle, 1));
         states.set(StateUp, y < 0);
         states.set(StateDown, y > 0);
     }
-    const int buttons = SDL_JoystickNumButtons(handle);
+    const int buttons = sdl.JoystickNumButtons(handle);
     for (int i = 0; i < ButtonCount && i < buttons; ++i) {
-        states.set(StateButton(i + 1), SDL_JoystickGetButton(handle, i) != 0);
+        states.set(StateButton(i + 1), sdl.JoystickGetButton(handle, i) != 0);
     }
     return states;
 }

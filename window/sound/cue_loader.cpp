@@ -1,8 +1,8 @@
 #include "window/sound/cue_loader.h"
 
-#include <SDL.h>
-
 #include <cstring>
+
+#include "window/devices/sdl_library.h"
 
 namespace kubrano {
 
@@ -20,30 +20,32 @@ SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format) {
 }
 
 SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format, ConversionRoom& room) {
-    SDL_RWops* source = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    const SdlFunctions* const sdl = LoadSdl();
+    if (sdl == nullptr) return {};
+    SDL_RWops* source = sdl->RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
     if (source == nullptr) {
         return {};
     }
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) {
+    if (sdl->LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) {
         return {};
     }
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(format.channels), format.rate) < 0) {
-        SDL_FreeWAV(data);
+    if (sdl->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                           static_cast<Uint8>(format.channels), format.rate) < 0) {
+        sdl->FreeWAV(data);
         return {};
     }
     // SDL converts in place in a buffer len_mult times the input.
     const std::span<std::uint8_t> work =
         room.AtLeast(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(work.data(), data, length);
-    SDL_FreeWAV(data);
+    sdl->FreeWAV(data);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&cvt) < 0) {
+    if (sdl->ConvertAudio(&cvt) < 0) {
         return {};
     }
     const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;

@@ -6,7 +6,6 @@
 #include "window/devices/sdl_subsystem.h"
 #include "window/sound/cue_loader.h"
 #include "window/sound/output_stream.h"
-#include "window/sound/quiet_alsa.h"
 #include "window/sound/stream_keeper.h"
 
 namespace kubrano {
@@ -29,7 +28,6 @@ std::vector<SampleBuffer> ConvertCues() {
 }
 
 std::shared_ptr<CueChannel> MakeChannel(std::chrono::milliseconds closeAfter) {
-    QuietAlsaDiagnostics();  // a missing sound card is not worth a word
     // The cues arrive from the sound thread; starts made before then wait for them.
     return std::make_shared<CueChannel>(std::vector<SampleBuffer>(CueCount), closeAfter);
 }
@@ -44,9 +42,12 @@ void ConvertThenKeepStream(CueChannel& channel) {
 
 }  // namespace
 
-CuePlayer::CuePlayer(std::chrono::milliseconds closeAfter)
-    : channel_(MakeChannel(closeAfter)),
-      soundThread_([channel = channel_] { ConvertThenKeepStream(*channel); }, Patience) {}
+CuePlayer::CuePlayer(std::chrono::milliseconds closeAfter) : channel_(MakeChannel(closeAfter)) {}
+
+void CuePlayer::Start() {
+    if (!soundThread_)
+        soundThread_.emplace([channel = channel_] { ConvertThenKeepStream(*channel); }, Patience);
+}
 
 CuePlayer::~CuePlayer() {
     channel_->leaving = true;

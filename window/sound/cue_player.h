@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "window/devices/leavable_thread.h"
 #include "window/sound/cue_channel.h"
@@ -10,18 +11,21 @@
 
 namespace kubrano {
 
-// The sound device with its cue list. The mixer is made here and the cues are
-// converted by a sound thread of its own as soon as it starts; that thread
-// opens the stream to the sound server when a cue starts and closes it after a
-// silence, so that neither a slow sound server nor an idle game costs the
-// window anything. Without a device everything stays silent.
+// The sound device with its cue list. The mixer is made here; a sound thread
+// of its own loads SDL and converts the cues when started, then opens the
+// stream to the sound server when a cue starts and closes it after a silence,
+// so that neither a slow sound server nor an idle game costs the window
+// anything. Without a device everything stays silent.
 class CuePlayer : public CueSink {
 public:
-    // Makes the mixer and starts the sound thread, which converts the cues;
-    // shows and prints nothing on failure. The stream is closed once nothing has sounded for `closeAfter`.
+    // Makes the mixer. The stream is closed once nothing has sounded for `closeAfter`.
     explicit CuePlayer(std::chrono::milliseconds closeAfter = std::chrono::seconds(1));
     // Stops the sound thread, waiting only a moment if the device hangs.
     ~CuePlayer() override;
+
+    // Starts the sound thread, once; shows and prints nothing on failure.
+    // Cues started before are heard then, unless they are too old by then.
+    void Start();
     CuePlayer(const CuePlayer&) = delete;
     CuePlayer& operator=(const CuePlayer&) = delete;
 
@@ -45,7 +49,8 @@ public:
 
 private:
     std::shared_ptr<CueChannel> channel_;
-    LeavableThread soundThread_;  // last: goes first, after the destructor has told it to leave
+    std::optional<LeavableThread>
+        soundThread_;  // last: goes first, after the destructor has told it to leave
 };
 
 }  // namespace kubrano

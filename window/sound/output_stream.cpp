@@ -1,8 +1,8 @@
 #include "window/sound/output_stream.h"
 
-#include <SDL.h>
-
 #include <span>
+
+#include "window/devices/sdl_library.h"
 
 namespace kubrano {
 namespace {
@@ -38,17 +38,17 @@ bool OutputStream::Open() {
     wanted.callback = Fill;
     wanted.userdata = &channel_;
     // No changes allowed: the cues were converted for exactly this format.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    device_ = LoadedSdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     return device_ != 0;
 }
 
 void OutputStream::Play() {
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    if (device_ != 0) LoadedSdl()->PauseAudioDevice(device_, 0);
 }
 
 void OutputStream::Close() {
     if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    LoadedSdl()->CloseAudioDevice(device_);  // waits for a running callback
     device_ = 0;
 }
 

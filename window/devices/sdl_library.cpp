@@ -1,0 +1,50 @@
+#include "window/devices/sdl_library.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <optional>
+
+namespace kubrano {
+namespace {
+
+// SDL 2's name on every Linux system.
+constexpr const char* SdlName = "libSDL2-2.0.so.0";
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+std::optional<SdlFunctions> Open() {
+    // Never closed: threads that SDL started may outlive every user of it.
+    void* const library = dlopen(SdlName, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return std::nullopt;
+    SdlFunctions functions;
+#define KUBRANO_SDL_FIND(name) \
+    if (!Find(library, "SDL_" #name, functions.name)) return std::nullopt;
+    KUBRANO_SDL_FUNCTIONS(KUBRANO_SDL_FIND)
+#undef KUBRANO_SDL_FIND
+    return functions;
+}
+
+// Set once SDL is loaded, so that LoadedSdl() never has to load it.
+std::atomic<const SdlFunctions*>& Loaded() {
+    static std::atomic<const SdlFunctions*> loaded{nullptr};
+    return loaded;
+}
+
+}  // namespace
+
+const SdlFunctions* LoadSdl() {
+    // The library is process-wide; so is what was found in it, loaded once.
+    static const std::optional<SdlFunctions> functions = Open();
+    if (!functions) return nullptr;
+    Loaded().store(&*functions, std::memory_order_release);
+    return &*functions;
+}
+
+const SdlFunctions* LoadedSdl() { return Loaded().load(std::memory_order_acquire); }
+
+}  // namespace kubrano
