@@ -32,8 +32,8 @@ std::shared_ptr<CueChannel> MakeChannel(std::chrono::milliseconds closeAfter) {
     return std::make_shared<CueChannel>(std::vector<SampleBuffer>(CueCount), closeAfter);
 }
 
-// Resampling the cues is most of the program's start-up work: the sound thread
-// does it first, so the window appears without waiting for it.
+// Resampling the cues takes longer than building the window: the sound thread
+// does it, so the window never waits for it.
 void ConvertThenKeepStream(CueChannel& channel) {
     // SDL reads its hints while it loads and converts, and the joystick's thread may set them.
     InSdlTurn([&channel] { channel.mixer.SetCues(ConvertCues()); });
