@@ -41,10 +41,12 @@ cleanup() {
 trap cleanup EXIT
 
 # A black root window and no window manager: the start-up watch relies on both.
+# -noreset: each program is the server's only client, and a server that starts
+# over when the game's display check leaves would drop the game's connection.
 start_xvfb() {
   local fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break

@@ -21,11 +21,13 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY. -noreset: the
+# server would otherwise start over when the game's display check leaves and
+# drop the game's own connection that follows at once.
 start_xvfb() {
     local fifo=$scratch/displayfd
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$scratch/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$scratch/xvfb.log" &
     pids+=($!)
     local number
     read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
