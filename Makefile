@@ -19,9 +19,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # start D-Bus's autolaunch, a fork from a threaded process that can deadlock
 # under the sanitizers. An address that fails at once keeps the game quiet.
 TEST_ENV = DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kubrano-test-bus
-# The end-to-end tests start many X servers side by side on a small machine; a
-# test that fails is run once more, and a second failure fails the run.
-CTEST = ctest --output-on-failure -j$(JOBS) --repeat until-pass:2
+CTEST = ctest --output-on-failure -j$(JOBS)
 
 # The distribution's hardening flags, as a Debian package build would use them.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all

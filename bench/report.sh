@@ -41,19 +41,9 @@ cleanup() {
 trap cleanup EXIT
 
 # A black root window and no window manager: the start-up watch relies on both.
-start_xvfb() {
-  local fd_file
-  fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$fd_file" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$fd_file" ] && break
-    sleep 0.05
-  done
-  display=":$(head -n1 "$fd_file")"
-  rm -f "$fd_file"
-  [ "$display" != ":" ]
-}
+# shellcheck source=scripts/private-xvfb.sh
+source "$(dirname "$0")/../scripts/private-xvfb.sh"
+start_xvfb() { start_private_xvfb /dev/null -br; }
 
 # Devices of the machine must not change the figures: cues go to SDL's dummy
 # output unless the caller chose a driver.

@@ -11,13 +11,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "bench/idle/cue_latency.h"
-#include "bench/idle/private_servers.h"
+#include "bench/idle/private_sound_server.h"
 #include "bench/idle/task_switches.h"
 #include "tests/e2e/x_driver.h"
+#include "tests/e2e/x_server.h"
 
 namespace kubrano::bench {
 namespace {
@@ -201,10 +203,11 @@ int main(int argc, char** argv) {
     using namespace kubrano::bench;
     const Options options = Parse(argc, argv);
     try {
-        const PrivateDisplay display;
+        const kubrano::e2e::XServer display;
+        if (!display.Running()) throw std::runtime_error("Xvfb did not start");
         PrivateSoundServer sound;
         // Everything started from here on, this program included, uses the private servers.
-        setenv("DISPLAY", display.Name().toLocal8Bit().constData(), 1);
+        setenv("DISPLAY", display.Display().toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("PULSE_SERVER", sound.Address().toLocal8Bit().constData(), 1);
         unsetenv("SDL_AUDIODRIVER");

@@ -16,6 +16,9 @@
 #include <QRect>
 #include <QRegularExpression>
 
+#include "tests/e2e/process_stop.h"
+#include "tests/e2e/x_server.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -44,34 +47,17 @@ bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done)
 // the game; all ended with the session.
 class Desktop {
 public:
-    explicit Desktop(bool windowManager) {
-        server_.start(QStringLiteral(XVFB),
-                      {"-displayfd", "1", "-screen", "0",
-                       QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height())});
-        if (server_.waitForReadyRead(10000)) display_ = ":" + QString::fromUtf8(server_.readLine()).trimmed();
-        env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert("DISPLAY", display_);
+    explicit Desktop(bool windowManager)
+        : server_({.depth = 24, .windowManager = windowManager}),
+          windowManager_(windowManager),
+          env_(server_.Environment()) {
         env_.insert("QT_QPA_PLATFORM", "xcb");
         env_.insert("SDL_AUDIODRIVER", "dummy");
         env_.remove("QT_SCALE_FACTOR");
-        if (windowManager && Started()) {
-            wm_.setProcessEnvironment(env_);
-            wm_.start(QStringLiteral(OPENBOX), {"--sm-disable"});
-            WaitFor(10s, [this] {
-                return Run(XPROP, {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-            });
-        }
     }
-    ~Desktop() {
-        for (QProcess* p : {&game_, &wm_, &server_}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(5000)) p->kill();
-            p->waitForFinished(5000);
-        }
-    }
+    ~Desktop() { kubrano::e2e::Stop(game_); }
 
-    bool Started() const { return display_.size() > 1; }
+    bool Started() const { return server_.Running(); }
 
     QString Run(const char* program, const QStringList& args) const {
         QProcess p;
@@ -89,8 +75,7 @@ public:
         QString window;
         WaitFor(20s, [&] { return !(window = GameWindows().value(0)).isEmpty(); });
         // Without a window manager nothing is in front but it anyway.
-        if (!window.isEmpty() && wm_.state() == QProcess::Running)
-            Run(XDOTOOL, {"windowactivate", "--sync", window});
+        if (!window.isEmpty() && windowManager_) Run(XDOTOOL, {"windowactivate", "--sync", window});
         return window;
     }
 
@@ -131,10 +116,9 @@ public:
     }
 
 private:
-    QProcess server_;
-    QProcess wm_;
+    kubrano::e2e::XServer server_;
+    const bool windowManager_;
     QProcess game_;
-    QString display_;
     QProcessEnvironment env_;
 };
 

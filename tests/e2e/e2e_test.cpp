@@ -22,17 +22,8 @@ TEST(EndToEnd, PlayUntilGameOverAndStartAgain) {
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
     Xdotool({"windowfocus", "--sync", window});
 
-    Xdotool({"key", "F2"});
-    std::optional<QRect> board;
-    ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
-        << "the board was never drawn";
-
-    int firstSeen = -1;
-    ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) {
-        return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0;
-    })) << "no piece appeared";
-    EXPECT_TRUE(WaitFor(3s, [&](const QImage& s) { return TopRowOf(s, *board, FallingTile) > firstSeen; }))
-        << "the piece did not fall";
+    const std::optional<QRect> board = StartGameAndSeeAPieceFall();
+    ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece";
 
     Xdotool({"keydown", "space"});
     const bool over = WaitFor(60s, [&](const QImage& s) { return TopRowOf(s, *board, BannerYellow) >= 0; });

@@ -1,26 +1,38 @@
 #pragma once
 // A private Xvfb on a free display number (it picks one itself), optionally
-// with openbox as window manager, for tests that start their own display.
+// with openbox as window manager: the one way every test and benchmark that
+// needs a display of its own starts it.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace kubrano::e2e {
 
+struct XServerOptions {
+    int depth = 24;              // bits per pixel of the 1024 x 768 screen: 24 or 16
+    bool windowManager = false;  // openbox, ready to manage windows once the server is
+};
+
 class XServer {
 public:
-    // `depth` 24 or 16 bits per pixel. Check Running() afterwards.
-    explicit XServer(int depth = 24, bool windowManager = false);
+    // Check Running() afterwards.
+    explicit XServer(const XServerOptions& options = {});
+    // Ends the window manager, then the server, which removes its socket.
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     bool Running() const { return xvfb_.state() == QProcess::Running && !display_.isEmpty(); }
     QString Display() const { return display_; }  // ":N"
+    // This process's environment with DISPLAY naming this server.
+    QProcessEnvironment Environment() const;
     // Kills the server without warning, as a crashed or lost display would go.
     void Kill();
 
 private:
+    void StartWindowManager();
+
     QProcess xvfb_;
     QProcess windowManager_;
     QString display_;

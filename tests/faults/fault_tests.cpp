@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "tests/e2e/private_display_main.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
 
@@ -39,25 +39,17 @@ void PlaysAGameAndQuits(const QStringList& environment, bool checkPixels = true)
     const QString window = StartGame(game, environment);
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
     Xdotool({"windowfocus", "--sync", window});
-    Xdotool({"key", "F2"});
 
     if (checkPixels) {
-        std::optional<QRect> board;
-        ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
-            << "the board was never drawn";
-        int firstSeen = -1;
-        ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) {
-            return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0;
-        })) << "no piece appeared";
-        EXPECT_TRUE(WaitFor(3s, [&](const QImage& s) {
-            return TopRowOf(s, *board, FallingTile) > firstSeen;
-        })) << "the piece did not fall";
+        const std::optional<QRect> board = StartGameAndSeeAPieceFall();
+        ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece";
         Xdotool({"keydown", "space"});
         const bool over =
             WaitFor(60s, [&](const QImage& s) { return TopRowOf(s, *board, BannerYellow) >= 0; });
         Xdotool({"keyup", "space"});
         EXPECT_TRUE(over) << "holding the drop key never ended the game";
     } else {
+        Xdotool({"key", "F2"});
         Xdotool({"keydown", "space"});
         std::this_thread::sleep_for(3s);
         Xdotool({"keyup", "space"});
@@ -159,13 +151,6 @@ int main(int argc, char** argv) {
         }
     }
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    XServer server(g_depth);
-    if (!server.Running()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", server.Display().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return RunOnPrivateDisplay(argc, argv, {.depth = g_depth, .windowManager = false},
+                               [] { return RUN_ALL_TESTS(); });
 }

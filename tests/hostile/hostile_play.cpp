@@ -22,8 +22,8 @@
 #include <QGuiApplication>
 #include <QRasterWindow>
 
+#include "tests/e2e/private_display_main.h"
 #include "tests/e2e/x_driver.h"
-#include "tests/e2e/x_server.h"
 
 namespace {
 
@@ -329,13 +329,6 @@ int main(int argc, char** argv) {
     g_seed = static_cast<unsigned>(seed);
     g_seconds = static_cast<int>(seconds);
 
-    kubrano::e2e::XServer server(24, true);
-    if (!server.Running()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", server.Display().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return kubrano::e2e::RunOnPrivateDisplay(argc, argv, {.depth = 24, .windowManager = true},
+                                             [] { return RUN_ALL_TESTS(); });
 }

@@ -21,15 +21,16 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
+# shellcheck source=scripts/private-xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
+
 # Starts Xvfb on a free display number and exports DISPLAY.
 start_xvfb() {
-    local fifo=$scratch/displayfd
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$scratch/xvfb.log" &
-    pids+=($!)
-    local number
-    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
-    export DISPLAY=":$number"
+    local started=0
+    start_private_xvfb "$scratch/xvfb.log" && started=1
+    pids+=("$xvfb_pid")
+    [ "$started" = 1 ] || fail "Xvfb did not start"
+    export DISPLAY=$display
 }
 
 # Polls `command...` every 0.2 s until it succeeds, at most `seconds`.

@@ -1,26 +1,12 @@
 #pragma once
-// The servers a desktop player has, started privately for one measurement run:
-// an X server (Xvfb) and a PulseAudio server with a null sink.
+// A PulseAudio server with a null sink, started privately for one measurement
+// run; the X server comes from tests/e2e/x_server.h.
 
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace kubrano::bench {
-
-class PrivateDisplay {
-public:
-    PrivateDisplay();  // throws when Xvfb does not start
-    ~PrivateDisplay();
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-    QString Name() const { return name_; }  // for DISPLAY
-
-private:
-    QProcess server_;
-    QString name_;
-};
 
 class PrivateSoundServer {
 public:

@@ -1,4 +1,4 @@
-#include "bench/idle/private_servers.h"
+#include "bench/idle/private_sound_server.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -6,33 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/e2e/process_stop.h"
+
 namespace kubrano::bench {
-namespace {
-
-void Stop(QProcess& process) {
-    process.terminate();
-    if (!process.waitForFinished(3000)) process.kill();
-    process.waitForFinished(3000);
-}
-
-}  // namespace
-
-PrivateDisplay::PrivateDisplay() {
-    server_.setProcessChannelMode(QProcess::SeparateChannels);
-    server_.setStandardErrorFile(QProcess::nullDevice());
-    // Xvfb picks a free display itself and writes its number to standard output.
-    server_.start(QStringLiteral("Xvfb"),
-                  {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
-    while (server_.waitForReadyRead(10000)) {
-        if (server_.canReadLine()) {
-            name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine()).trimmed();
-            return;
-        }
-    }
-    throw std::runtime_error("Xvfb did not start");
-}
-
-PrivateDisplay::~PrivateDisplay() { Stop(server_); }
 
 PrivateSoundServer::PrivateSoundServer() {
     if (!home_.isValid()) throw std::runtime_error("no temporary folder");
@@ -62,7 +38,7 @@ PrivateSoundServer::PrivateSoundServer() {
     throw std::runtime_error("pulseaudio did not answer");
 }
 
-PrivateSoundServer::~PrivateSoundServer() { Stop(server_); }
+PrivateSoundServer::~PrivateSoundServer() { e2e::Stop(server_); }
 
 QString PrivateSoundServer::Address() const { return "unix:" + home_.filePath("native"); }
 
