@@ -12,12 +12,15 @@
 
 int main(int argc, char** argv) {
     // Qt would abort with a hint about reinstalling; say what is really wrong.
-    if (const auto problem = kubrano::DisplayProblem(kubrano::CandidateDisplays(kubrano::ProcessEnvironment),
-                                                     kubrano::CanConnect)) {
+    kubrano::DisplayCheck check;
+    if (const auto problem = kubrano::DisplayProblem(
+            kubrano::CandidateDisplays(kubrano::ProcessEnvironment),
+            [&check](const kubrano::DisplayCandidate& c) { return check.Connect(c); })) {
         std::fprintf(stderr, "kubrano: %s\n", problem->c_str());
         return 1;
     }
     QApplication app(argc, argv);
+    check.Release();  // Qt has its own connection now
     kubrano::SetUpApplication();
     QTranslator qtGerman;
     kubrano::InstallQtGermanStrings(qtGerman);

@@ -63,9 +63,10 @@ TEST(DisplayCheck, ProblemOnlyWhenNoCandidateConnects) {
 }
 
 TEST(DisplayCheck, RealConnectionsFailOnMissingServers) {
-    EXPECT_FALSE(CanConnect({DisplayKind::X11, ""}));
-    EXPECT_FALSE(CanConnect({DisplayKind::X11, "/nonexistent/socket:0"}));
-    EXPECT_FALSE(CanConnect({DisplayKind::Wayland, "/nonexistent/wayland-socket"}));
+    DisplayCheck check;
+    EXPECT_FALSE(check.Connect({DisplayKind::X11, ""}));
+    EXPECT_FALSE(check.Connect({DisplayKind::X11, "/nonexistent/socket:0"}));
+    EXPECT_FALSE(check.Connect({DisplayKind::Wayland, "/nonexistent/wayland-socket"}));
 }
 
 }  // namespace

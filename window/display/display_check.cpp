@@ -49,15 +49,32 @@ bool CanConnectWayland(const std::string& name) {
     return connected;
 }
 
-bool CanConnectX11(const std::string& name) {
-    if (name.empty()) return false;
-    xcb_connection_t* const connection = xcb_connect(name.c_str(), nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return connected;
+}  // namespace
+
+struct DisplayCheck::XConnection {
+    explicit XConnection(const std::string& name) : connection(xcb_connect(name.c_str(), nullptr)) {}
+    ~XConnection() { xcb_disconnect(connection); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    bool Ok() const { return xcb_connection_has_error(connection) == 0; }
+
+    xcb_connection_t* const connection;  // never null: xcb hands out an error connection instead
+};
+
+DisplayCheck::DisplayCheck() = default;
+DisplayCheck::~DisplayCheck() = default;
+
+bool DisplayCheck::Connect(const DisplayCandidate& candidate) {
+    if (candidate.kind == DisplayKind::Wayland) return CanConnectWayland(candidate.name);
+    if (candidate.name.empty()) return false;
+    auto x = std::make_unique<XConnection>(candidate.name);
+    if (!x->Ok()) return false;
+    held_ = std::move(x);
+    return true;
 }
 
-}  // namespace
+void DisplayCheck::Release() { held_.reset(); }
 
 std::vector<DisplayCandidate> CandidateDisplays(const EnvironmentLookup& environment) {
     const auto value = [&](const char* name) { return environment(name).value_or(std::string()); };
@@ -89,11 +106,6 @@ std::optional<std::string> DisplayProblem(const std::vector<DisplayCandidate>& c
     if (!first.name.empty()) return "cannot open display \"" + first.name + "\"";
     return first.kind == DisplayKind::X11 ? "cannot open display (DISPLAY is not set)"
                                           : "cannot open display \"wayland-0\"";
-}
-
-bool CanConnect(const DisplayCandidate& candidate) {
-    return candidate.kind == DisplayKind::X11 ? CanConnectX11(candidate.name)
-                                              : CanConnectWayland(candidate.name);
 }
 
 std::optional<std::string> ProcessEnvironment(const char* name) {

@@ -3,6 +3,7 @@
 // misleading hint about reinstalling when it cannot connect.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,25 @@ std::vector<DisplayCandidate> CandidateDisplays(const EnvironmentLookup& environ
 std::optional<std::string> DisplayProblem(const std::vector<DisplayCandidate>& candidates,
                                           const DisplayConnector& connect);
 
-// The real connection attempts, and the process environment.
-bool CanConnect(const DisplayCandidate& candidate);
+// The real connection attempts. The last X11 connection made stays open
+// until Release() or the end of the object: an X server whose last client
+// leaves starts over, and refuses whoever connects meanwhile (Qt, just after
+// the check). Hold it until Qt has connected.
+class DisplayCheck {
+public:
+    DisplayCheck();
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    bool Connect(const DisplayCandidate& candidate);
+    void Release();
+
+private:
+    struct XConnection;
+    std::unique_ptr<XConnection> held_;
+};
+
 std::optional<std::string> ProcessEnvironment(const char* name);
 
 }  // namespace kubrano
