@@ -43,8 +43,10 @@ double CpuPercent(kubrano::TFAnwendung& window, int interval, int seconds) {
 
 int main(int argc, char** argv) {
     int seconds = 5;
+    int settleMs = 1500;
     const kubrano::bench::IntOption options[] = {
-        {"seconds", "length of the run at each interval", seconds, 1, 3600}};
+        {"seconds", "length of the run at each interval", seconds, 1, 3600},
+        {"settle-ms", "time the shown window runs before measuring (its devices start)", settleMs, 0, 60000}};
     if (const auto stop = kubrano::bench::ParseOptions(
             argc, argv, "CPU share of the whole game playing at 60 and at 12 ms, drawing included.", options))
         return *stop;
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
     kubrano::TFAnwendung window;
     window.show();
     window.activateWindow();
-    QApplication::processEvents();
+    // Sound and joystick start after the first frame; playing is measured, not starting.
+    QTimer::singleShot(settleMs, [] { QApplication::exit(0); });
+    QApplication::exec();
 
     for (const int interval : {60, 12}) {
         const double percent = CpuPercent(window, interval, seconds);
