@@ -79,9 +79,12 @@ void Redraw(benchmark::State& st, std::string_view board, bool visible) {
         st.SkipWithError("board surface not set up");
         return;
     }
-    const GameState state = test::BoardFromText(board, "2 .o..\n3 ooo.");
+    // Two previews in turn, so that every present shows something new.
+    const GameState states[] = {test::BoardFromText(board, "2 .o..\n3 ooo."),
+                                test::BoardFromText(board, "2 oo..\n3 oo..")};
+    std::size_t next = 0;
     for (auto _ : st) {
-        surfaces.drawing.ZeichneFeld(state);
+        surfaces.drawing.ZeichneFeld(states[next++ % 2]);
         benchmark::DoNotOptimize(surfaces.board.BackBuffer().constBits());
     }
 }

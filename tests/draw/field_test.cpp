@@ -1,9 +1,12 @@
 // The drawing services on real surfaces (offscreen), checked on back-buffer
 // pixels for small boards written as text.
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "tests/draw/test_pictures.h"
 #include "window/draw/built_in_pictures.h"
@@ -198,6 +201,49 @@ TEST_F(DrawField, PaintingShowsTheBackBufferAsItStands) {
         EXPECT_EQ(FirstDifference(shown,
                                   buffer.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)),
                   std::nullopt);
+    }
+}
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(DrawField, PresentingAnUnchangedBufferWaitsButSendsNothing) {
+    ShowBoth();
+    QCoreApplication::processEvents();
+    const PaintCount boardPaints(board), previewPaints(preview);
+    const GameState first = BoardFromText(MixedBoard, TPiece);
+    const GameState cleared = BoardFromText(EmptyBoard, TPiece);
+    const GameState nextPiece = BoardFromText(EmptyBoard, "2 oo..\n3 oo..");
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int boardPaints, previewPaints;  // in total so far
+    };
+    const Step steps[] = {
+        {"first redraw", [&] { drawing.ZeichneFeld(first); }, 1, 1},
+        {"the same state again", [&] { drawing.ZeichneFeld(first); }, 1, 1},
+        {"another board", [&] { drawing.ZeichneFeld(cleared); }, 2, 1},
+        {"another preview", [&] { drawing.ZeichneFeld(nextPiece); }, 2, 2},
+        {"game over banner", [&] { drawing.DrawGameOver(); }, 3, 2},
+        {"redraw over the banner", [&] { drawing.ZeichneFeld(nextPiece); }, 4, 2},
+    };
+    int presents = 0;
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(boardPaints.paints, step.boardPaints) << step.what;
+        EXPECT_EQ(previewPaints.paints, step.previewPaints) << step.what;
+        EXPECT_GT(boardPresents, presents) << step.what << ": no vertical-blank wait";
+        presents = boardPresents;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "window/draw/draw_surface.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,16 @@ void DrawSurface::FillRaw(std::uint32_t raw) {
 void DrawSurface::Present() {
     if (!ready_) return;
     if (waitForVBlank_) waitForVBlank_();
+    if (!isVisible()) return;
+    // A repaint sends the whole area to the display server, and most ticks
+    // change nothing on the board; comparing costs a fraction of that.
+    const auto bytes = static_cast<std::size_t>(backBuffer_.sizeInBytes());
+    if (presented_.size() == backBuffer_.size() &&
+        std::memcmp(presented_.constBits(), backBuffer_.constBits(), bytes) == 0)
+        return;
+    if (presented_.size() != backBuffer_.size())
+        presented_ = QImage(backBuffer_.size(), backBuffer_.format());
+    std::memcpy(presented_.bits(), backBuffer_.constBits(), bytes);
     repaint();
 }
 

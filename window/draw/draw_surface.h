@@ -35,7 +35,8 @@ public:
     // Every pixel takes the raw 5-6-5 value, shown in RGB. No-op until set up.
     void FillRaw(std::uint32_t raw);
 
-    // Waits for the vertical blank, then shows the back buffer at once.
+    // Waits for the vertical blank, then shows the back buffer at once. A
+    // buffer equal to the one last shown is not sent to the display again.
     void Present();
 
     // RGB32, the size of the area; a null image until set up.
@@ -54,7 +55,8 @@ private:
     ErrorReport report_ = ShowErrorReport;
     VBlankWaiter waitForVBlank_;
     QImage backBuffer_;
-    QImage shown_;  // the buffer at device size, on a scaled screen
+    QImage presented_;  // a copy of the buffer as last presented
+    QImage shown_;      // the buffer at device size, on a scaled screen
     bool setupTried_ = false;
     bool ready_ = false;
 };
