@@ -65,8 +65,8 @@ TFAnwendung::~TFAnwendung() = default;
 void TFAnwendung::SetSplash(QWidget* splash) { splash_ = splash; }
 
 bool TFAnwendung::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &content_ && event->type() == QEvent::Paint && !devicesStarted_) {
-        devicesStarted_ = true;
+    if (watched == &content_ && event->type() == QEvent::Paint) {
+        content_.removeEventFilter(this);  // the first paint only
         // Queued: the frame being painted reaches the screen first.
         QMetaObject::invokeMethod(this, &TFAnwendung::StartDevices, Qt::QueuedConnection);
     }

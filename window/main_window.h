@@ -73,10 +73,9 @@ private:
     QWidget* splash_ = nullptr;
 
     // Components, created with the window in this order.
-    CuePlayer* player_ = nullptr;       // DXSound1 where no test stands in for it; set while making it
-    std::unique_ptr<CueSink> DXSound1;  // the sound device with its cue list
-    bool ownJoystick_ = false;          // no test stands in for the joystick
-    bool devicesStarted_ = false;
+    CuePlayer* player_ = nullptr;         // DXSound1 where no test stands in for it; set while making it
+    std::unique_ptr<CueSink> DXSound1;    // the sound device with its cue list
+    bool ownJoystick_ = false;            // no test stands in for the joystick
     std::unique_ptr<Joystick> joystick_;  // made when the devices start
     QWidget content_;                     // the client area below the menu; parent of everything below
     QLabel Label1;

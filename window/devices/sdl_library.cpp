@@ -38,11 +38,14 @@ std::atomic<const SdlFunctions*>& Loaded() {
 }  // namespace
 
 const SdlFunctions* LoadSdl() {
-    // The library is process-wide; so is what was found in it, loaded once.
+    // The library is process-wide; so is what was found in it, loaded and published once.
     static const std::optional<SdlFunctions> functions = Open();
-    if (!functions) return nullptr;
-    Loaded().store(&*functions, std::memory_order_release);
-    return &*functions;
+    static const SdlFunctions* const published = [] {
+        const SdlFunctions* const found = functions ? &*functions : nullptr;
+        Loaded().store(found, std::memory_order_release);
+        return found;
+    }();
+    return published;
 }
 
 const SdlFunctions* LoadedSdl() { return Loaded().load(std::memory_order_acquire); }
