@@ -20,7 +20,7 @@ TEST(EndToEnd, PlayUntilGameOverAndStartAgain) {
     QProcess game;
     const QString window = StartGame(game);
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
-    Xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(Focus(window)) << "the window never took the keyboard focus";
 
     const std::optional<QRect> board = StartGameAndSeeAPieceFall();
     ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece";

@@ -95,6 +95,7 @@ private:
 
 struct Outcome {
     Clock::duration untilWindow{};
+    bool focused = false;
     bool played = false;
     Clock::duration untilExit{};
     int exitCode = -1;
@@ -111,10 +112,8 @@ Outcome StartPlayAndQuit(const QProcessEnvironment& env) {
     if (!game.waitForStarted(10000)) return run;
     const QString window = WaitForWindow("^Kubrano$", 90s);
     run.untilWindow = Clock::now() - started;
-    if (!window.isEmpty()) {
-        Xdotool({"windowfocus", "--sync", window});
-        run.played = StartGameAndSeeAPieceFall().has_value();
-    }
+    run.focused = !window.isEmpty() && Focus(window);
+    if (run.focused) run.played = StartGameAndSeeAPieceFall().has_value();
     Xdotool({"key", "F12"});
     const auto quitting = Clock::now();
     if (game.waitForFinished(90000) && game.exitStatus() == QProcess::NormalExit)
@@ -149,6 +148,7 @@ protected:
                     static_cast<long long>(ms(run.untilExit)));
         EXPECT_LT(run.untilWindow, std::max<Clock::duration>(1s, withoutDevices_ + 1s))
             << "the window waited for a device";
+        EXPECT_TRUE(run.focused) << "the window never took the keyboard focus";
         EXPECT_TRUE(run.played) << "no piece appeared and fell";
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_LT(run.untilExit, 2s) << "the end waited for a device";

@@ -63,11 +63,24 @@ bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QIm
 QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
-        const QString window = Xdotool({"search", "--name", namePattern}).section('\n', 0, 0);
+        // A window is named before it is mapped, and an unmapped one cannot take the focus.
+        const QString window =
+            Xdotool({"search", "--onlyvisible", "--name", namePattern}).section('\n', 0, 0);
         if (!window.isEmpty()) return window;
         std::this_thread::sleep_for(10ms);
     } while (std::chrono::steady_clock::now() < end);
     return {};
+}
+
+bool Focus(const QString& window, const QString& display) {
+    // Without a window manager nobody retries for us: a focus asked for while the
+    // server still maps the window fails, and every key after it is lost.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        Xdotool({"windowfocus", window}, display);
+        if (Xdotool({"getwindowfocus"}, display) == window) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
 }
 
 std::optional<QRect> StartGameAndSeeAPieceFall() {

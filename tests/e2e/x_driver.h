@@ -36,9 +36,13 @@ int TopRowOf(const QImage& screen, const QRect& board, QRgb colour);
 // Polls the screen until `seen` holds, at most `limit`.
 bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen);
 
-// The first window whose name matches the regular expression, waiting up to
+// The first mapped window whose name matches the regular expression, waiting up to
 // `limit` for it; empty if none came.
 QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit);
+
+// Gives `window` the keyboard focus and checks that it has it; false if it
+// never took it.
+bool Focus(const QString& window, const QString& display = {});
 
 // Starts a game in the focused game window and waits until a piece has
 // appeared on the board and fallen; the board, or nothing if that never happened.

@@ -38,7 +38,7 @@ void PlaysAGameAndQuits(const QStringList& environment, bool checkPixels = true)
     QProcess game;
     const QString window = StartGame(game, environment);
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
-    Xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(Focus(window)) << "the window never took the keyboard focus";
 
     if (checkPixels) {
         const std::optional<QRect> board = StartGameAndSeeAPieceFall();
@@ -108,7 +108,7 @@ void EndsWhenTheDisplayDies(bool underMessageBox) {
     QProcess game;
     const QString window = StartGame(game, {"DISPLAY=" + display});
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
-    Xdotool({"windowfocus", "--sync", window}, display);
+    ASSERT_TRUE(Focus(window, display)) << "the window never took the keyboard focus";
     Xdotool({"key", "F2"}, display);
     std::this_thread::sleep_for(1s);
     if (underMessageBox) {

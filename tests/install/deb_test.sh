@@ -22,10 +22,10 @@ readelf -d "$scratch/root/usr/games/kubrano" | grep -q 'Flags: NOW PIE' || fail 
 readelf -lW "$scratch/root/usr/games/kubrano" | grep -q GNU_RELRO || fail "the binary has no RELRO segment"
 start_xvfb
 start_game "$scratch/root/usr/games/kubrano"
-window=$(xdotool search --sync --name '^Kubrano$' | head -n1)
+window=$(visible_window '^Kubrano$')
 [ -n "$window" ] || fail "no window"
 sleep 0.5
-xdotool windowfocus --sync "$window"
+focus_window "$window"
 play_a_little
 quit_with_f12
 echo "package $(basename "$deb") checked"

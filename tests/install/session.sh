@@ -66,6 +66,22 @@ falling_piece_below() {
     [ -n "$row" ] && [ "$row" -gt "$1" ]
 }
 
+# The first mapped window named `pattern`, waiting for it; a window is named
+# before it is mapped, and an unmapped one cannot take the focus.
+visible_window() {
+    xdotool search --sync --onlyvisible --name "$1" | head -n1
+}
+
+# Gives window `id` the keyboard focus and checks that it took it: without a
+# window manager a focus asked for too early fails, and every key after it is lost.
+focus_window() {
+    has_focus() {
+        xdotool windowfocus "$1" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+    }
+    wait_until 5 has_focus "$1" || fail "window $1 never took the keyboard focus"
+}
+
 # With the game window focused: F2 starts a game, a piece appears and falls,
 # and Space drops it to rest.
 play_a_little() {

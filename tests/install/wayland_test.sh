@@ -12,7 +12,7 @@ weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-tim
     --socket="$socket" --log="$scratch/weston.log" 2>"$scratch/weston.err" &
 pids+=($!)
 wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start"
-compositor=$(xdotool search --sync --class weston | head -n1)
+compositor=$(xdotool search --sync --onlyvisible --class weston | head -n1)
 
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$scratch/trace"
 traced() { grep -q -- "$1" "$scratch/trace"; }
@@ -21,7 +21,7 @@ wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano
 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
 wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
 sleep 1
-xdotool windowfocus --sync "$compositor"
+focus_window "$compositor"
 play_a_little
 # The splash window and a message box: placing and raising windows is the
 # compositor's business on Wayland, and asking must not make Qt complain.

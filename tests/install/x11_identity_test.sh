@@ -6,9 +6,9 @@ source "$(dirname "$0")/session.sh"
 
 start_xvfb
 QT_QPA_PLATFORM=xcb start_game "$binary"
-window=$(xdotool search --sync --name '^Kubrano$' | head -n1)
+window=$(visible_window '^Kubrano$')
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kubrano", "kubrano.exe"' ] || fail "WM_CLASS is $class"
-xdotool windowfocus --sync "$window"
+focus_window "$window"
 play_a_little
 quit_with_f12
