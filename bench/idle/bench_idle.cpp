@@ -3,8 +3,7 @@
 // bare Qt window as the floor measured in the same run. Prints one line per
 // figure: `name: value unit (target …)`.
 //
-//   bench_idle [--game PATH] [--seconds N] [--no-idle] [--no-latency]
-// --game measures another build of the program (an older one, for comparison).
+//   bench_idle [--game PATH] [--seconds N] [--no-idle] [--no-latency]   (--help)
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -18,6 +17,7 @@
 #include "bench/idle/cue_latency.h"
 #include "bench/idle/private_sound_server.h"
 #include "bench/idle/task_switches.h"
+#include "bench/report/options.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
 
@@ -28,10 +28,10 @@ using namespace std::chrono_literals;
 using e2e::Xdotool;
 
 struct Options {
-    QString game = QStringLiteral(KUBRANO_BINARY);
-    std::chrono::seconds span{10};
-    bool idle = true;
-    bool latency = true;
+    QString game;
+    std::chrono::seconds span;
+    bool idle;
+    bool latency;
 };
 
 struct Rates {
@@ -89,7 +89,8 @@ QString Launch(QProcess& process, const QString& program, const QString& title) 
 }
 
 void Focus(const QString& window) {
-    Xdotool({"windowfocus", "--sync", window});
+    if (!e2e::Focus(window))
+        std::fprintf(stderr, "bench_idle: window %s never took the focus\n", qPrintable(window));
     std::this_thread::sleep_for(300ms);
 }
 
@@ -184,24 +185,25 @@ int Run(const Options& options, PrivateSoundServer& sound) {
     return failed;
 }
 
-Options Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--game" && i + 1 < argc) options.game = QString::fromLocal8Bit(argv[++i]);
-        if (arg == "--seconds" && i + 1 < argc) options.span = std::chrono::seconds(std::atoi(argv[++i]));
-        if (arg == "--no-latency") options.latency = false;
-        if (arg == "--no-idle") options.idle = false;
-    }
-    return options;
-}
-
 }  // namespace
 }  // namespace kubrano::bench
 
 int main(int argc, char** argv) {
     using namespace kubrano::bench;
-    const Options options = Parse(argc, argv);
+    std::string game = KUBRANO_BINARY;
+    int seconds = 10;
+    bool noIdle = false;
+    bool noLatency = false;
+    const IntOption numbers[] = {{"seconds", "length of each idle measurement", seconds, 1, 3600}};
+    const SwitchOption switches[] = {{"no-idle", "skip the wake-up figures", noIdle},
+                                     {"no-latency", "skip the cue latency figures", noLatency}};
+    const TextOption texts[] = {{"game", "the program to measure (another build, for comparison)", game}};
+    if (const auto stop = ParseOptions(argc, argv,
+                                       "Wake-ups of the idle game beside a bare Qt window, and cue latency,\n"
+                                       "on a private X server and a private PulseAudio server.",
+                                       numbers, switches, texts))
+        return *stop;
+    const Options options{QString::fromStdString(game), std::chrono::seconds(seconds), !noIdle, !noLatency};
     try {
         const kubrano::e2e::XServer display;
         if (!display.Running()) throw std::runtime_error("Xvfb did not start");
