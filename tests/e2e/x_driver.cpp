@@ -60,12 +60,12 @@ bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QIm
     return false;
 }
 
-QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit) {
+QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit, const QString& display) {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
         // A window is named before it is mapped, and an unmapped one cannot take the focus.
         const QString window =
-            Xdotool({"search", "--onlyvisible", "--name", namePattern}).section('\n', 0, 0);
+            Xdotool({"search", "--onlyvisible", "--name", namePattern}, display).section('\n', 0, 0);
         if (!window.isEmpty()) return window;
         std::this_thread::sleep_for(10ms);
     } while (std::chrono::steady_clock::now() < end);
@@ -110,17 +110,9 @@ QString StartGame(QProcess& game, const QStringList& extraEnvironment) {
     game.setProcessChannelMode(QProcess::ForwardedChannels);
     game.start(QStringLiteral(KUBRANO_BINARY), {});
     if (!game.waitForStarted(10000)) return {};
-    for (int i = 0; i < 200; ++i) {
-        const QString window =
-            Xdotool({"search", "--onlyvisible", "--name", "^Kubrano$"}, env.value("DISPLAY"))
-                .section('\n', 0, 0);
-        if (!window.isEmpty()) {
-            std::this_thread::sleep_for(500ms);  // let it finish its first paint
-            return window;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return {};
+    const QString window = WaitForWindow("^Kubrano$", 10s, env.value("DISPLAY"));
+    if (!window.isEmpty()) std::this_thread::sleep_for(500ms);  // let it finish its first paint
+    return window;
 }
 
 }  // namespace kubrano::e2e

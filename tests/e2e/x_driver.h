@@ -37,8 +37,9 @@ int TopRowOf(const QImage& screen, const QRect& board, QRgb colour);
 bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen);
 
 // The first mapped window whose name matches the regular expression, waiting up to
-// `limit` for it; empty if none came.
-QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit);
+// `limit` for it; empty if none came. On `display` when one is named.
+QString WaitForWindow(const QString& namePattern, std::chrono::milliseconds limit,
+                      const QString& display = {});
 
 // Gives `window` the keyboard focus and checks that it has it; false if it
 // never took it.

@@ -10,10 +10,9 @@
 namespace kubrano {
 
 // Loads SDL if needed, then SDL_InitSubSystem for `flags`, one caller at a
-// time, after `prepare` (hints)
-// has run under the same turn. SDL keeps its hands off SIGINT and SIGTERM.
-// A start that hangs in a device holds up the other thread's start, never the
-// window's. Returns whether the subsystem runs.
+// time, after `prepare` (hints) has run under the same turn. SDL keeps its
+// hands off SIGINT and SIGTERM. A start that hangs in a device holds up the
+// other thread's start, never the window's. Returns whether the subsystem runs.
 bool StartSdlSubsystem(std::uint32_t flags, const std::function<void()>& prepare = {});
 
 // SDL_QuitSubSystem for `flags`, in turn with the starts.

@@ -35,11 +35,10 @@ void DrawSurface::Present() {
     // A repaint sends the whole area to the display server, and most ticks
     // change nothing on the board; comparing costs a fraction of that.
     const auto bytes = static_cast<std::size_t>(backBuffer_.sizeInBytes());
-    if (presented_.size() == backBuffer_.size() &&
-        std::memcmp(presented_.constBits(), backBuffer_.constBits(), bytes) == 0)
-        return;
     if (presented_.size() != backBuffer_.size())
         presented_ = QImage(backBuffer_.size(), backBuffer_.format());
+    else if (std::memcmp(presented_.constBits(), backBuffer_.constBits(), bytes) == 0)
+        return;
     std::memcpy(presented_.bits(), backBuffer_.constBits(), bytes);
     repaint();
 }

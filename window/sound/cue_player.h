@@ -22,12 +22,12 @@ public:
     explicit CuePlayer(std::chrono::milliseconds closeAfter = std::chrono::seconds(1));
     // Stops the sound thread, waiting only a moment if the device hangs.
     ~CuePlayer() override;
+    CuePlayer(const CuePlayer&) = delete;
+    CuePlayer& operator=(const CuePlayer&) = delete;
 
     // Starts the sound thread, once; shows and prints nothing on failure.
     // Cues started before are heard then, unless they are too old by then.
     void Start();
-    CuePlayer(const CuePlayer&) = delete;
-    CuePlayer& operator=(const CuePlayer&) = delete;
 
     // Starts a new playback of the cue from its beginning and returns at
     // once, over any playbacks still sounding; never waits, locks or loads.
@@ -49,8 +49,8 @@ public:
 
 private:
     std::shared_ptr<CueChannel> channel_;
-    std::optional<LeavableThread>
-        soundThread_;  // last: goes first, after the destructor has told it to leave
+    // Last: goes first, after the destructor has told it to leave.
+    std::optional<LeavableThread> soundThread_;
 };
 
 }  // namespace kubrano
