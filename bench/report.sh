@@ -26,7 +26,7 @@ programs=(
   "draw|bench/draw/bench_draw||"
   "timer|bench/timer/bench_timer||--seconds 4"
   "sound|bench/sound/bench_sound||"
-  "game load|bench/window/bench_game_load|x|--seconds 5"
+  "game load|bench/window/bench_game_load|x|--seconds 10"  # long enough that a game's start (cue, stream) does not dominate
   "start-up|bench/startup/bench_startup|x|--runs 5"
   "idle|bench/idle/bench_idle|x|"  # wakeups per second and cue latency
 )
