@@ -1,8 +1,16 @@
 # Shared by the shell tests: private display servers and a few seconds of play.
 # Sourced; every helper fails the test with a message on the first fault.
 
+# Where a test keeps the program's standard error, if it keeps it: shown on a
+# failure, so that a sanitizer's report says why the program ended.
+game_stderr=
+
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$game_stderr" ] && [ -s "$game_stderr" ]; then
+        echo "--- the program's standard error, Wayland protocol trace left out:" >&2
+        grep -v '^\[' "$game_stderr" >&2 || true
+    fi
     exit 1
 }
 

@@ -14,7 +14,8 @@ pids+=($!)
 wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start"
 compositor=$(xdotool search --sync --onlyvisible --class weston | head -n1)
 
-WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$scratch/trace"
+game_stderr=$scratch/trace
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
 traced() { grep -q -- "$1" "$scratch/trace"; }
 wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano")' ||
     fail "the window never got the desktop entry's app id"
@@ -40,4 +41,4 @@ wait_until 10 keyboard_back || fail "no window of the program got the keyboard b
 quit_with_f12
 
 # WAYLAND_DEBUG lines start with a time stamp in brackets; anything else is a complaint.
-if grep -v '^\[' "$scratch/trace"; then fail "the program printed the lines above"; fi
+if grep -qv '^\[' "$scratch/trace"; then fail "the program printed more than the protocol trace"; fi
