@@ -5,6 +5,7 @@ SANITIZE_DIR ?= build-sanitize
 PACKAGE_DIR ?= build-package
 PREFIX ?= /usr/local
 FUZZ_DIR ?= build-fuzz
+THREAD_DIR ?= build-thread
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 # ON turns every compiler warning into an error, as CI builds.
@@ -14,6 +15,10 @@ WERROR ?= OFF
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Races inside Qt's and the X libraries' own threads are not ours (tsan.supp);
+# a report fails the test through the program's exit status.
+THREAD_ENV = TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:second_deadlock_stack=1:history_size=4
 
 # Tests talk to no session bus: without one, Qt's accessibility bridge would
 # start D-Bus's autolaunch, a fork from a threaded process that can deadlock
@@ -26,7 +31,7 @@ DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
 PACKAGE_CXXFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $(shell $(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)
 PACKAGE_LDFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all deps build test run bench test-sanitize install package soak fuzz clean
+.PHONY: all deps build test run bench test-sanitize test-thread install package soak fuzz clean
 
 all: build
 
@@ -59,6 +64,14 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	$(TEST_ENV) $(SANITIZER_ENV) $(CTEST) --test-dir $(SANITIZE_DIR)
 
+# The threads under ThreadSanitizer: the unit tests of timer, sound, joystick and
+# the device threads, and the real binary end to end.
+test-thread: deps
+	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_TSAN=ON -DKUBRANO_WERROR=$(WERROR) \
+		-DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF
+	cmake --build $(THREAD_DIR) -j$(JOBS)
+	$(TEST_ENV) $(THREAD_ENV) $(CTEST) --test-dir $(THREAD_DIR) -L 'devices|e2e'
+
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`; the game goes to $(PREFIX)/games.
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
@@ -79,4 +92,4 @@ fuzz: deps
 	bash tests/fuzz/run-fuzz.sh $(FUZZ_DIR)/tests/fuzz/rules_fuzz $(FUZZ_DIR)/work $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)

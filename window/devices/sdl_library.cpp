@@ -5,6 +5,8 @@
 #include <atomic>
 #include <optional>
 
+#include "window/devices/quiet_alsa.h"
+
 namespace kubrano {
 namespace {
 
@@ -17,6 +19,17 @@ bool Find(void* library, const char* name, Function& function) {
     return function != nullptr;
 }
 
+// The settings of the whole process, made before any thread has the functions.
+void Configure(const SdlFunctions& sdl) {
+    // SDL would otherwise take over SIGINT and SIGTERM from the program; with
+    // override priority, so that no environment variable can bring that back.
+    sdl.SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    // How the sound server names the game's stream.
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kubrano");
+    // ALSA comes with SDL; a missing sound card is not worth a word on stderr.
+    QuietAlsaDiagnostics();
+}
+
 std::optional<SdlFunctions> Open() {
     // Never closed: threads that SDL started may outlive every user of it.
     void* const library = dlopen(SdlName, RTLD_NOW | RTLD_LOCAL);
@@ -26,6 +39,7 @@ std::optional<SdlFunctions> Open() {
     if (!Find(library, "SDL_" #name, functions.name)) return std::nullopt;
     KUBRANO_SDL_FUNCTIONS(KUBRANO_SDL_FIND)
 #undef KUBRANO_SDL_FIND
+    Configure(functions);
     return functions;
 }
 

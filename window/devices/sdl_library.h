@@ -27,6 +27,10 @@ struct SdlFunctions {
 // Loads SDL on the first call, from any thread, and keeps it to the end of the
 // process. Null when it cannot be loaded: the game then plays without sound
 // and joystick, and says nothing.
+//
+// Every process-wide setting (SDL's hints, ALSA's error handler) is made here,
+// once, before any caller gets the functions: SDL reads its hints from any
+// thread without a lock, so nothing may change them once a device thread runs.
 const SdlFunctions* LoadSdl();
 
 // The functions if SDL has been loaded; never loads it.

@@ -15,15 +15,10 @@ std::mutex& SdlTurn() {
 
 }  // namespace
 
-bool StartSdlSubsystem(std::uint32_t flags, const std::function<void()>& prepare) {
+bool StartSdlSubsystem(std::uint32_t flags) {
     const std::lock_guard lock(SdlTurn());
     const SdlFunctions* const sdl = LoadSdl();
-    if (sdl == nullptr) return false;
-    // SDL would otherwise take over SIGINT and SIGTERM from the program; with
-    // override priority, so that no environment variable can bring that back.
-    sdl->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (prepare) prepare();
-    return sdl->InitSubSystem(flags) == 0;
+    return sdl != nullptr && sdl->InitSubSystem(flags) == 0;
 }
 
 void StopSdlSubsystem(std::uint32_t flags) {

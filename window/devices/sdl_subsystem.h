@@ -1,8 +1,9 @@
 #pragma once
 // Starting and stopping SDL subsystems from more than one thread.
 //
-// SDL keeps its subsystem counts and hints without locks, and the sound and
-// the joystick each start theirs on a thread of their own; so they take turns.
+// SDL keeps its subsystem counts without locks, and a subsystem's start adds
+// to the list of hints that every SDL call may read; the sound and the
+// joystick each start theirs on a thread of their own, so they take turns.
 
 #include <cstdint>
 #include <functional>
@@ -10,16 +11,18 @@
 namespace kubrano {
 
 // Loads SDL if needed, then SDL_InitSubSystem for `flags`, one caller at a
-// time, after `prepare` (hints) has run under the same turn. SDL keeps its
-// hands off SIGINT and SIGTERM. A start that hangs in a device holds up the
-// other thread's start, never the window's. Returns whether the subsystem runs.
-bool StartSdlSubsystem(std::uint32_t flags, const std::function<void()>& prepare = {});
+// time. A start that hangs in a device holds up the other thread's start,
+// never the window's. Returns whether the subsystem runs.
+bool StartSdlSubsystem(std::uint32_t flags);
 
 // SDL_QuitSubSystem for `flags`, in turn with the starts.
 void StopSdlSubsystem(std::uint32_t flags);
 
-// Other SDL work that reads hints (loading and converting sounds), in turn
-// with the starts.
+// Any other SDL call from a device thread (loading and converting sounds,
+// opening and closing the stream), in turn with the starts: SDL reads its
+// hints and device lists without locks while a start adds to them. The window
+// thread's joystick polling needs no turn: it begins once the joystick's start
+// is over and reads only what that start made.
 void InSdlTurn(const std::function<void()>& work);
 
 }  // namespace kubrano

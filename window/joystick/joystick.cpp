@@ -40,7 +40,7 @@ Joystick::Joystick()
               // own, so one failing cannot take the other with it.
               if (!StartSdlSubsystem(SDL_INIT_JOYSTICK)) return;
               // We poll; joystick events would only pile up in a queue nobody reads.
-              LoadedSdl()->JoystickEventState(SDL_IGNORE);
+              InSdlTurn([] { LoadedSdl()->JoystickEventState(SDL_IGNORE); });
               link->ready = true;
               link->stop.Wait();
               StopSdlSubsystem(SDL_INIT_JOYSTICK);

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "window/devices/sdl_library.h"
+#include "window/devices/sdl_subsystem.h"
 
 namespace kubrano {
 namespace {
@@ -38,17 +39,18 @@ bool OutputStream::Open() {
     wanted.callback = Fill;
     wanted.userdata = &channel_;
     // No changes allowed: the cues were converted for exactly this format.
-    device_ = LoadedSdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    InSdlTurn([&] { device_ = LoadedSdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0); });
     return device_ != 0;
 }
 
 void OutputStream::Play() {
-    if (device_ != 0) LoadedSdl()->PauseAudioDevice(device_, 0);
+    if (device_ != 0) InSdlTurn([this] { LoadedSdl()->PauseAudioDevice(device_, 0); });
 }
 
 void OutputStream::Close() {
     if (device_ == 0) return;
-    LoadedSdl()->CloseAudioDevice(device_);  // waits for a running callback
+    // Waits for a running callback, which never takes the turn.
+    InSdlTurn([this] { LoadedSdl()->CloseAudioDevice(device_); });
     device_ = 0;
 }
 

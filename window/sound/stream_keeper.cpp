@@ -3,7 +3,6 @@
 #include "window/devices/sdl_library.h"
 #include "window/devices/sdl_subsystem.h"
 #include "window/sound/output_stream.h"
-#include "window/sound/quiet_alsa.h"
 
 namespace kubrano {
 namespace {
@@ -62,11 +61,7 @@ void CloseWhenSilent(CueChannel& channel, OutputStream& stream) {
 
 void KeepStream(CueChannel& channel) {
     const auto starting = Clock::now();
-    const bool started = StartSdlSubsystem(SDL_INIT_AUDIO, [] {
-        QuietAlsaDiagnostics();  // ALSA came with SDL; a missing card is not worth a word
-        LoadedSdl()->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kubrano");
-    });
-    if (!started) {
+    if (!StartSdlSubsystem(SDL_INIT_AUDIO)) {
         channel.output = SoundOutput::Unavailable;
         channel.mixer.DropPending();
         return;

@@ -1,4 +1,4 @@
-#include "window/sound/quiet_alsa.h"
+#include "window/devices/quiet_alsa.h"
 
 #include <dlfcn.h>
 
