@@ -6,6 +6,7 @@
 
 #include "window/application.h"
 #include "window/display/display_check.h"
+#include "window/draw/unpaintable_windows.h"
 #include "window/main_window.h"
 #include "window/splash_window.h"
 #include "window/window_look.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     kubrano::SetUpApplication();
     QTranslator qtGerman;
     kubrano::InstallQtGermanStrings(qtGerman);
+    kubrano::UnpaintableWindows unpaintable;
+    QApplication::instance()->installEventFilter(&unpaintable);
 
     kubrano::TFAnwendung FAnwendung;
     kubrano::TFSplash FSplash(&FAnwendung);

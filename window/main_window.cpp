@@ -67,10 +67,23 @@ void TFAnwendung::SetSplash(QWidget* splash) { splash_ = splash; }
 bool TFAnwendung::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &content_ && event->type() == QEvent::Paint) {
         content_.removeEventFilter(this);  // the first paint only
-        // Queued: the frame being painted reaches the screen first.
-        QMetaObject::invokeMethod(this, &TFAnwendung::StartDevices, Qt::QueuedConnection);
+        StartDevicesSoon();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFAnwendung::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // On a screen that cannot be painted on, updates are off and no first
+    // paint ever comes; the devices start once the window is shown instead.
+    if (!updatesEnabled()) StartDevicesSoon();
+}
+
+void TFAnwendung::StartDevicesSoon() {
+    if (devicesDue_) return;
+    devicesDue_ = true;
+    // Queued: the frame being painted reaches the screen first.
+    QMetaObject::invokeMethod(this, &TFAnwendung::StartDevices, Qt::QueuedConnection);
 }
 
 void TFAnwendung::StartDevices() {

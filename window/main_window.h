@@ -59,10 +59,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
+    void StartDevicesSoon();
     void StartDevices();
     void BuildContents();
     void BuildMenu();
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<CueSink> DXSound1;    // the sound device with its cue list
     bool ownJoystick_ = false;            // no test stands in for the joystick
     std::unique_ptr<Joystick> joystick_;  // made when the devices start
+    bool devicesDue_ = false;             // their start is queued or done
     QWidget content_;                     // the client area below the menu; parent of everything below
     QLabel Label1;
     QLabel lScore;

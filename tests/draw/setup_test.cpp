@@ -76,6 +76,31 @@ TEST_F(DrawSetup, SurfaceWithoutAnAreaNamesItself) {
     EXPECT_FALSE(board.ReadyToDraw());
 }
 
+// A screen neither surface can show fails both: the player gets the board's
+// box only. The preview failing alone is still reported, and the board draws.
+class DrawSetupFailures : public DrawSetup, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DrawSetupFailures, BoardFailureCoversThePreviewsButNotTheOtherWayRound) {
+    const bool boardFails = GetParam();
+    FieldDrawing drawing{board, preview, test::TestPictures};
+    if (boardFails) board.SetSetupStep([] { return std::optional{QStringLiteral("Board surface")}; });
+    preview.SetSetupStep([] { return std::optional{QStringLiteral("Preview surface")}; });
+    board.show();
+    preview.show();
+
+    const QString text = boardFails ? "Board surface cannot be initialized." : "Preview surface cannot be initialized.";
+    EXPECT_EQ(reports, (std::vector<Report>{{"kubrano.exe", text}}));
+    EXPECT_FALSE(preview.ReadyToDraw());
+    EXPECT_EQ(board.ReadyToDraw(), !boardFails);
+    drawing.ZeichneFeld(test::BoardFromText("1 o......#"));
+    EXPECT_EQ(presents, boardFails ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardOrPreview, DrawSetupFailures, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BoardAndPreviewFail" : "PreviewAloneFails");
+                         });
+
 TEST(DrawErrorReport, IsAnErrorBoxWithTheCaptionAndOneOkButton) {
     const auto box =
         MakeErrorBox(QStringLiteral("kubrano.exe"), SetupErrorText(QStringLiteral("Board surface")));

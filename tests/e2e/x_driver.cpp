@@ -96,7 +96,7 @@ std::optional<QRect> StartGameAndSeeAPieceFall() {
     return board;
 }
 
-QString StartGame(QProcess& game, const QStringList& extraEnvironment) {
+bool LaunchGame(QProcess& game, const QStringList& extraEnvironment, QProcess::ProcessChannelMode channels) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SDL_AUDIODRIVER", "dummy");
     for (const QString& entry : extraEnvironment) {
@@ -107,10 +107,15 @@ QString StartGame(QProcess& game, const QStringList& extraEnvironment) {
             env.insert(name, value);
     }
     game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.setProcessChannelMode(channels);
     game.start(QStringLiteral(KUBRANO_BINARY), {});
-    if (!game.waitForStarted(10000)) return {};
-    const QString window = WaitForWindow("^Kubrano$", 10s, env.value("DISPLAY"));
+    return game.waitForStarted(10000);
+}
+
+QString StartGame(QProcess& game, const QStringList& extraEnvironment) {
+    if (!LaunchGame(game, extraEnvironment)) return {};
+    const QString window =
+        WaitForWindow("^Kubrano$", 10s, game.processEnvironment().value("DISPLAY"));
     if (!window.isEmpty()) std::this_thread::sleep_for(500ms);  // let it finish its first paint
     return window;
 }

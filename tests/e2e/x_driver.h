@@ -49,8 +49,12 @@ bool Focus(const QString& window, const QString& display = {});
 // appeared on the board and fallen; the board, or nothing if that never happened.
 std::optional<QRect> StartGameAndSeeAPieceFall();
 
-// Starts the game with SDL's dummy sound output, its output passed through, and
-// waits up to 10 s for its window. `extraEnvironment` ("NAME=value", or "NAME="
+// Starts the game with SDL's dummy sound output and `channels` as its output;
+// false if it did not start. `extraEnvironment` as for StartGame.
+bool LaunchGame(QProcess& game, const QStringList& extraEnvironment,
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
+
+// Launches the game with its output passed through and waits up to 10 s for its window. `extraEnvironment` ("NAME=value", or "NAME="
 // to unset) may name another DISPLAY. Returns the window's id, empty if none came.
 QString StartGame(QProcess& game, const QStringList& extraEnvironment = {});
 

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "tests/e2e/private_display_main.h"
@@ -131,6 +134,75 @@ void EndsWhenTheDisplayDies(bool underMessageBox) {
                 game.exitStatus() == QProcess::NormalExit ? "normal exit" : "crashed", game.exitCode());
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "it crashed instead of ending";
     EXPECT_NE(game.exitCode(), 0) << "losing the display is a failure";
+}
+
+// Waits up to `limit` for `holds`, checked every 50 ms.
+bool Eventually(std::chrono::milliseconds limit, const std::function<bool()>& holds) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// Something other than silence in SDL's disk output: a cue was played.
+bool HeardACue(const QString& soundFile) {
+    QFile file(soundFile);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
+}
+
+// Opens the box named like the program's boxes and closes it with Enter; the
+// boxes do not come into the focus by themselves without a window manager.
+bool CloseBoxWithEnter(const QString& display) {
+    const QString box = WaitForWindow("^kubrano\\.exe$", 10s, display);
+    if (box.isEmpty() || !Focus(box, display)) return false;
+    Xdotool({"key", "Return"}, display);
+    return true;
+}
+
+// 8 bits per pixel: the surfaces cannot show their pixels and Qt cannot paint
+// at all. One error box, then the game runs without pictures: F2 starts a game
+// (its cue is heard), the Pause box comes and goes, F12 ends it with status 0,
+// and nothing about painting reaches standard error.
+TEST(Platform, EightBitScreenGivesOneBoxThenPlaysWithoutPictures) {
+    XServer eightBit({.depth = 8});
+    ASSERT_TRUE(eightBit.Running());
+    const QString display = eightBit.Display();
+    const QTemporaryDir dir;
+    const QString sound = dir.filePath("sound.raw");
+    QProcess game;
+    ASSERT_TRUE(LaunchGame(game, {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound},
+                           QProcess::ForwardedOutputChannel));
+    const qint64 pid = game.processId();
+
+    const QString box = WaitForWindow("^kubrano\\.exe$", 10s, display);
+    ASSERT_FALSE(box.isEmpty()) << "no error box came up";
+    EXPECT_EQ(VisibleWindows(pid, display), 1) << "the window opened before the box was closed";
+    ASSERT_TRUE(CloseBoxWithEnter(display));
+    // A second box would come before the window opens.
+    const QString window = WaitForWindow("^Kubrano$", 10s, display);
+    ASSERT_FALSE(window.isEmpty()) << "the main window never opened after the box";
+    EXPECT_EQ(VisibleWindows(pid, display), 1);
+
+    ASSERT_TRUE(Focus(window, display));
+    Xdotool({"key", "F2"}, display);
+    EXPECT_TRUE(Eventually(10s, [&] { return HeardACue(sound); })) << "F2 started no game: no cue";
+    Xdotool({"key", "F5"}, display);
+    ASSERT_TRUE(Eventually(5s, [&] { return VisibleWindows(pid, display) == 2; })) << "F5 brought no box";
+    ASSERT_TRUE(CloseBoxWithEnter(display));
+    EXPECT_TRUE(Eventually(5s, [&] { return VisibleWindows(pid, display) == 1; })) << "the box stayed";
+
+    ASSERT_TRUE(Focus(window, display));
+    Xdotool({"key", "F12"}, display);
+    ASSERT_TRUE(game.waitForFinished(10000)) << "F12 did not end the program";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    std::printf("standard error:\n%s", qPrintable(errors));
+    EXPECT_FALSE(errors.contains("QPainter") || errors.contains("paintEngine")) << "Qt tried to paint";
 }
 
 TEST(Platform, XServerDiesDuringPlay) { EndsWhenTheDisplayDies(false); }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "window/draw/pixel_format.h"
 #include "window/draw/raw_pixel.h"
 
 namespace kubrano {
@@ -21,8 +22,10 @@ DrawSurface::DrawSurface(QString name, QWidget* parent)
 void DrawSurface::SetSetupStep(SetupStep step) { setupStep_ = std::move(step); }
 void DrawSurface::SetErrorReport(ErrorReport report) { report_ = std::move(report); }
 void DrawSurface::SetVBlankWaiter(VBlankWaiter wait) { waitForVBlank_ = std::move(wait); }
+void DrawSurface::SetCoveredBy(DrawSurface* main) { coveredBy_ = main; }
 
 bool DrawSurface::ReadyToDraw() const { return ready_; }
+bool DrawSurface::SetupFailed() const { return setupTried_ && !ready_; }
 
 void DrawSurface::FillRaw(std::uint32_t raw) {
     if (ready_) backBuffer_.fill(RawToRgb(raw));
@@ -48,20 +51,41 @@ const QImage& DrawSurface::BackBuffer() const { return backBuffer_; }
 
 void DrawSurface::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!setupTried_) SetUp();
+    if (setupTried_) return;
+    if (isWindow()) {
+        SetUp();
+        return;
+    }
+    // Inside a window, set-up waits for the window's own show: it comes after
+    // every child is shown and before the window is mapped. An error box shown
+    // while Qt is still showing the children would run its event loop in the
+    // middle of that, and Qt does not survive it.
+    window()->installEventFilter(this);
+}
+
+bool DrawSurface::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
+        if (!setupTried_) SetUp();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DrawSurface::SetUp() {
     setupTried_ = true;
+    if (coveredBy_ && !coveredBy_->setupTried_ && coveredBy_->isVisible()) coveredBy_->SetUp();
     QImage buffer(size(), QImage::Format_RGB32);
     std::optional<QString> failed;
-    if (buffer.isNull()) {
+    // Checked before anything is drawn: on such a screen every picture would
+    // come out in other colours, or not at all.
+    if (buffer.isNull() || !HoldsRawPixels(PixelFormatOf(*this))) {
         failed = name_;
     } else if (setupStep_) {
         failed = setupStep_();
     }
     if (failed) {
-        if (report_) report_(QGuiApplication::applicationDisplayName(), SetupErrorText(*failed));
+        if (report_ && !(coveredBy_ && coveredBy_->SetupFailed()))
+            report_(QGuiApplication::applicationDisplayName(), SetupErrorText(*failed));
         return;
     }
     // A new buffer holds raw 0: black until the first redraw.

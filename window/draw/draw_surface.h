@@ -1,7 +1,8 @@
 #pragma once
 // A drawing area with a back buffer: drawing goes into the buffer, Present
 // shows it after the next vertical blank. The surface sets itself up when it
-// is first shown; the buffer keeps its contents after presenting.
+// is first shown, and fails on a screen that cannot show its pixels exactly;
+// the buffer keeps its contents after presenting.
 
 #include <cstdint>
 #include <functional>
@@ -28,9 +29,16 @@ public:
     void SetSetupStep(SetupStep step);
     void SetErrorReport(ErrorReport report);
     void SetVBlankWaiter(VBlankWaiter wait);
+    // Once `main`'s set-up has failed, this surface's own failure goes
+    // unreported: without the main surface there are no pictures anyway, and
+    // the player gets one box. Null to report always.
+    // The main surface, when shown, is set up first.
+    void SetCoveredBy(DrawSurface* main);
 
     // True once set-up has succeeded; a failed set-up is never tried again.
     bool ReadyToDraw() const;
+    // True once set-up has been tried and has failed.
+    bool SetupFailed() const;
 
     // Every pixel takes the raw 5-6-5 value, shown in RGB. No-op until set up.
     void FillRaw(std::uint32_t raw);
@@ -45,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -54,6 +63,7 @@ private:
     SetupStep setupStep_;
     ErrorReport report_ = ShowErrorReport;
     VBlankWaiter waitForVBlank_;
+    DrawSurface* coveredBy_ = nullptr;
     QImage backBuffer_;
     QImage presented_;  // a copy of the buffer as last presented
     QImage shown_;      // the buffer at device size, on a scaled screen

@@ -20,9 +20,13 @@ FieldDrawing::FieldDrawing(DrawSurface& board, DrawSurface& preview, PictureLoad
         if (!pictures_) return QStringLiteral("Picture list");
         return std::nullopt;
     });
+    preview_.SetCoveredBy(&board_);
 }
 
-FieldDrawing::~FieldDrawing() { board_.SetSetupStep({}); }
+FieldDrawing::~FieldDrawing() {
+    board_.SetSetupStep({});
+    preview_.SetCoveredBy(nullptr);
+}
 
 void FieldDrawing::ZeichneFeld(const GameState& state) {
     if (!board_.ReadyToDraw() || !pictures_) return;

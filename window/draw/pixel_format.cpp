@@ -1,0 +1,34 @@
+#include "window/draw/pixel_format.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace kubrano {
+namespace {
+
+bool AtLeast(int bits, int needed) { return bits < 0 || bits >= needed; }
+
+}  // namespace
+
+PixelFormat PixelFormatOf(const QWidget& widget) {
+    PixelFormat format;
+    if (const QScreen* screen = widget.screen()) format.depth = screen->depth();
+    if (const QWindow* window = widget.window()->windowHandle()) {
+        // Where the window system says, the channels of the window's visual.
+        const QSurfaceFormat surface = window->format();
+        format.red = surface.redBufferSize();
+        format.green = surface.greenBufferSize();
+        format.blue = surface.blueBufferSize();
+    }
+    return format;
+}
+
+bool HoldsRawPixels(const PixelFormat& format) {
+    return AtLeast(format.depth, 16) && AtLeast(format.red, 5) && AtLeast(format.green, 6) &&
+           AtLeast(format.blue, 5);
+}
+
+bool PaintsAtAll(const PixelFormat& format) { return AtLeast(format.depth, 15); }
+
+}  // namespace kubrano
