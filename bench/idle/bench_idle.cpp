@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "bench/idle/cue_latency.h"
-#include "bench/idle/private_sound_server.h"
+#include "tests/e2e/sound_server.h"
 #include "bench/idle/task_switches.h"
 #include "bench/report/options.h"
 #include "tests/e2e/x_driver.h"
@@ -25,6 +25,7 @@ namespace kubrano::bench {
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::PrivateSoundServer;
 using e2e::Xdotool;
 
 struct Options {

@@ -1,15 +1,20 @@
 // The sound thread and the joystick thread start SDL side by side, as the game
 // starts them after its first frame, while this thread samples the joystick
-// and starts cues as the window thread does. Many rounds, in both orders: a
-// race between the threads shows under ThreadSanitizer, a deadlock as a hang.
+// and starts cues as the window thread does. Many rounds, the joystick
+// started at a growing delay after the sound, so that its start meets every
+// step of the sound thread's (converting the cues, starting SDL's audio,
+// opening the stream): a race between them shows under ThreadSanitizer, a
+// deadlock as a hang.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <optional>
 #include <thread>
 
 #include "rules/services.h"
+#include "tests/e2e/sound_server.h"
 #include "window/joystick/joystick.h"
 #include "window/sound/cue_player.h"
 
@@ -19,25 +24,17 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Rounds = 40;
-
 struct Round {
     bool joystickReady = false;
     bool streamOpened = false;
 };
 
-Round StartBothAndPlay(bool soundFirst) {
-    std::optional<CuePlayer> player;
-    std::optional<Joystick> joystick;
-    if (soundFirst) {
-        player.emplace(5ms);
-        player->Start();
-        joystick.emplace();
-    } else {
-        joystick.emplace();
-        player.emplace(5ms);
-        player->Start();
-    }
+Round StartBothAndPlay(std::chrono::milliseconds joystickLater) {
+    std::optional<CuePlayer> player(std::in_place, 5ms);
+    player->Start();
+    player->PlayCue(CueStart);
+    std::this_thread::sleep_for(joystickLater);
+    std::optional<Joystick> joystick(std::in_place);
     Round round;
     const auto deadline = Clock::now() + 20s;
     while (!(round.joystickReady && round.streamOpened) && Clock::now() < deadline) {
@@ -50,12 +47,32 @@ Round StartBothAndPlay(bool soundFirst) {
     return round;
 }
 
-TEST(DeviceThreads, StartSideBySideWhileTheWindowThreadUsesThem) {
-    for (int i = 0; i < Rounds; ++i) {
-        const Round round = StartBothAndPlay(i % 2 == 0);
+// The joystick's delay grows by `step` from round to round.
+void PlayRounds(int rounds, std::chrono::milliseconds step) {
+    for (int i = 0; i < rounds; ++i) {
+        const Round round = StartBothAndPlay(i * step);
         ASSERT_TRUE(round.joystickReady) << "round " << i;
         ASSERT_TRUE(round.streamOpened) << "round " << i;
     }
+}
+
+// SDL reads the driver's name at every start of its audio, and no device
+// thread runs between rounds.
+void UseSoundDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+
+TEST(DeviceThreads, StartSideBySideOnSdlsDummyOutput) {
+    UseSoundDriver("dummy");
+    PlayRounds(60, 1ms);
+}
+
+// A real sound server: its client library runs a thread of its own beside
+// SDL's, and opening a stream takes its time.
+TEST(DeviceThreads, StartSideBySideOnAPulseAudioServer) {
+    const e2e::PrivateSoundServer server;
+    setenv("PULSE_SERVER", server.Address().toLocal8Bit().constData(), 1);
+    UseSoundDriver("pulseaudio");
+    PlayRounds(20, 3ms);
+    unsetenv("PULSE_SERVER");
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 #include "window/devices/leavable_thread.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 
 #include "window/devices/sdl_library.h"
+#include "window/devices/wakeup.h"
 
 namespace kubrano {
 
+// An atomic flag and an eventfd rather than a condition variable: a timed wait
+// on one goes through pthread_cond_clockwait, which ThreadSanitizer cannot
+// see, so every end of a thread would look like a race to it.
 struct LeavableThread::Done {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool done = false;
+    std::atomic<bool> finished{false};
+    Wakeup wakeup;
 };
 
 LeavableThread::LeavableThread(std::function<void()> work, std::chrono::milliseconds patience)
@@ -20,20 +22,22 @@ LeavableThread::LeavableThread(std::function<void()> work, std::chrono::millisec
         work();
         // SDL keeps an error text per thread and frees it only when asked.
         if (const SdlFunctions* sdl = LoadedSdl()) sdl->TLSCleanup();
-        const std::lock_guard lock(done->mutex);
-        done->done = true;
-        done->changed.notify_all();
+        done->finished.store(true, std::memory_order_release);
+        done->wakeup.Signal();
     });
 }
 
 LeavableThread::~LeavableThread() {
-    std::unique_lock lock(done_->mutex);
-    if (done_->changed.wait_for(lock, patience_, [this] { return done_->done; })) {
-        lock.unlock();
-        thread_.join();
-    } else {
-        thread_.detach();  // stuck in a call that may never return; the process may end without it
+    const auto end = std::chrono::steady_clock::now() + patience_;
+    while (!done_->finished.load(std::memory_order_acquire)) {
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            thread_.detach();  // stuck in a call that may never return; the process may end without it
+            return;
+        }
+        done_->wakeup.WaitFor(left);
     }
+    thread_.join();
 }
 
 }  // namespace kubrano

@@ -1,4 +1,4 @@
-#include "bench/idle/private_sound_server.h"
+#include "tests/e2e/sound_server.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -8,7 +8,7 @@
 
 #include "tests/e2e/process_stop.h"
 
-namespace kubrano::bench {
+namespace kubrano::e2e {
 
 PrivateSoundServer::PrivateSoundServer() {
     if (!home_.isValid()) throw std::runtime_error("no temporary folder");
@@ -38,7 +38,7 @@ PrivateSoundServer::PrivateSoundServer() {
     throw std::runtime_error("pulseaudio did not answer");
 }
 
-PrivateSoundServer::~PrivateSoundServer() { e2e::Stop(server_); }
+PrivateSoundServer::~PrivateSoundServer() { Stop(server_); }
 
 QString PrivateSoundServer::Address() const { return "unix:" + home_.filePath("native"); }
 
@@ -53,4 +53,4 @@ int PrivateSoundServer::Streams() const {
         QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());
 }
 
-}  // namespace kubrano::bench
+}  // namespace kubrano::e2e

@@ -1,12 +1,12 @@
 #pragma once
-// A PulseAudio server with a null sink, started privately for one measurement
-// run; the X server comes from tests/e2e/x_server.h.
+// A PulseAudio server with a null sink, started privately for one test or
+// measurement run; the X server comes from tests/e2e/x_server.h.
 
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
-namespace kubrano::bench {
+namespace kubrano::e2e {
 
 class PrivateSoundServer {
 public:
@@ -25,4 +25,4 @@ private:
     QProcess server_;
 };
 
-}  // namespace kubrano::bench
+}  // namespace kubrano::e2e
