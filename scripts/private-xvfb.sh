@@ -1,25 +1,23 @@
 # shellcheck shell=bash
-# Sourced by the shell tests and the benchmark report: one way to start a
-# private X server.
+# Sourced by the shell tests and the benchmark report: scripts/private-xvfb
+# in the background, with its display number and process for the caller.
 
-# start_private_xvfb LOG [MORE_XVFB_ARGUMENTS...]
-# Starts Xvfb on a display number it picks itself and sets `xvfb_pid` and
-# `display` (":N"); returns 1 when the server did not come up within 20 s.
-# -noreset: a server that starts over when its last client leaves drops the
-# client that connects meanwhile, and the game's display check leaves just
-# before Qt connects.
+private_xvfb_script=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/private-xvfb
+
+# start_private_xvfb LOG [--depth=N] [MORE_XVFB_ARGUMENTS...]
+# Starts the server with its messages in LOG and sets `xvfb_pid` and
+# `display` (":N"); returns 1 when it did not come up (the script's time limit).
 start_private_xvfb() {
     local log=$1
     shift
-    local dir number=
+    local dir
     dir=$(mktemp -d)
-    mkfifo "$dir/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$dir/displayfd" 2>"$log" &
+    mkfifo "$dir/display"
+    "$private_xvfb_script" "$@" >"$dir/display" 2>"$log" &
     # shellcheck disable=SC2034 # for the caller
     xvfb_pid=$!
-    read -r -t 20 number <"$dir/displayfd" || true
+    display=
+    read -r display <"$dir/display" || true
     rm -rf "$dir"
-    [ -n "$number" ] || return 1
-    # shellcheck disable=SC2034 # for the caller
-    display=":$number"
+    [ -n "$display" ]
 }

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include "tests/e2e/process_stop.h"
+#include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
 
 namespace {
@@ -24,8 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr QSize Screen{1024, 768};
-constexpr QRgb Background = qRgb(0, 0, 41);
-constexpr QRgb FallingTile = qRgb(174, 201, 228);
+using kubrano::e2e::FallingTile;
 constexpr QRgb FixedTile = qRgb(235, 55, 93);
 
 // X11 scan codes of the letter keys on a PC keyboard (evdev code + 8).
@@ -58,6 +58,7 @@ public:
     ~Desktop() { kubrano::e2e::Stop(game_); }
 
     bool Started() const { return server_.Running(); }
+    QString Display() const { return server_.Display(); }
 
     QString Run(const char* program, const QStringList& args) const {
         QProcess p;
@@ -198,19 +199,11 @@ TEST(DesktopKeyboard, LetterKeysActByTheirPlaceOnARussianLayout) {
     ASSERT_TRUE(desktop.Started());
     desktop.Run(SETXKBMAP, {"-layout", "ru"});
     ASSERT_TRUE(desktop.Run(SETXKBMAP, {"-query"}).contains(QRegularExpression("layout:\\s+ru")));
-    const QString main = desktop.StartGame();
-    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
-    desktop.Run(XDOTOOL, {"key", "F2"});
-
-    QRect board;
-    ASSERT_TRUE(WaitFor(5s, [&] {
-        const QImage shot = desktop.Shot();
-        const QRect outer = desktop.Outer(main).intersected(shot.rect());
-        for (int y = outer.top(); y <= outer.bottom() && board.isNull(); ++y)
-            for (int x = outer.left(); x <= outer.right() && board.isNull(); ++x)
-                if (shot.pixel(x, y) == Background) board = QRect(x, y, 128, 320);
-        return !board.isNull() && ColumnsOf(shot, board, FallingTile).has_value();
-    })) << "no falling piece on the board";
+    ASSERT_FALSE(desktop.StartGame().isEmpty()) << "the main window never appeared";
+    const std::optional<QRect> found =
+        kubrano::e2e::StartGameAndSeeAPieceFall(desktop.Display(), [&] { return desktop.Shot(); });
+    ASSERT_TRUE(found.has_value()) << "F2 brought no falling piece";
+    const QRect board = *found;
 
     // Held down, the key at R's place (К on this layout) moves the piece to
     // the left wall, the key at T's place (Е) to the right wall.

@@ -1,4 +1,4 @@
-// Plays the real program in a virtual display: start a game, watch a piece
+// Plays the real program on an X server of its own: start a game, watch a piece
 // fall, hold the drop key until the game is over, then start again.
 
 #include <gtest/gtest.h>
@@ -7,8 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include <QGuiApplication>
-
+#include "tests/e2e/private_display_main.h"
 #include "tests/e2e/x_driver.h"
 
 namespace {
@@ -44,7 +43,6 @@ TEST(EndToEnd, PlayUntilGameOverAndStartAgain) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return kubrano::e2e::RunOnPrivateDisplay(argc, argv, {}, [] { return RUN_ALL_TESTS(); });
 }

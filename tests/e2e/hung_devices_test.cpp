@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/private_display_main.h"
 #include "tests/e2e/x_driver.h"
 
 namespace kubrano::e2e {
@@ -182,3 +183,8 @@ TEST_F(EndToEndHungDevice, FifoAsJoystickDevice) {
 
 }  // namespace
 }  // namespace kubrano::e2e
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return kubrano::e2e::RunOnPrivateDisplay(argc, argv, {}, [] { return RUN_ALL_TESTS(); });
+}

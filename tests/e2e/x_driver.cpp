@@ -51,10 +51,11 @@ int TopRowOf(const QImage& screen, const QRect& board, QRgb colour) {
     return -1;
 }
 
-bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen) {
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen,
+             const ScreenShot& shoot) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        if (seen(Screen())) return true;
+        if (seen(shoot())) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
@@ -83,15 +84,19 @@ bool Focus(const QString& window, const QString& display) {
     return false;
 }
 
-std::optional<QRect> StartGameAndSeeAPieceFall() {
-    Xdotool({"key", "F2"});
+std::optional<QRect> StartGameAndSeeAPieceFall(const QString& display, const ScreenShot& shoot) {
+    const auto waitFor = [&](std::chrono::milliseconds limit,
+                             const std::function<bool(const QImage&)>& seen) {
+        return WaitFor(limit, seen, shoot);
+    };
+    Xdotool({"key", "F2"}, display);
     std::optional<QRect> board;
-    if (!WaitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
+    if (!waitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
         return std::nullopt;
     int firstSeen = -1;
-    if (!WaitFor(5s, [&](const QImage& s) { return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0; }))
+    if (!waitFor(5s, [&](const QImage& s) { return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0; }))
         return std::nullopt;
-    if (!WaitFor(3s, [&](const QImage& s) { return TopRowOf(s, *board, FallingTile) > firstSeen; }))
+    if (!waitFor(3s, [&](const QImage& s) { return TopRowOf(s, *board, FallingTile) > firstSeen; }))
         return std::nullopt;
     return board;
 }

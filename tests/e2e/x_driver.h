@@ -22,7 +22,11 @@ inline constexpr QRgb BannerYellow = qRgb(247, 255, 17);
 // Runs xdotool and returns what it printed; on `display` when one is named.
 QString Xdotool(const QStringList& args, const QString& display = {});
 
+// A picture of the whole screen of this process's display.
 QImage Screen();
+
+// How a driver sees a screen: Screen, or a grab of another display.
+using ScreenShot = std::function<QImage()>;
 
 // The same colour as far as a screen of 16 bits per pixel can show it.
 bool Near(QRgb a, QRgb b);
@@ -34,7 +38,8 @@ std::optional<QRect> FindBoard(const QImage& screen);
 int TopRowOf(const QImage& screen, const QRect& board, QRgb colour);
 
 // Polls the screen until `seen` holds, at most `limit`.
-bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen);
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen,
+             const ScreenShot& shoot = Screen);
 
 // The first mapped window whose name matches the regular expression, waiting up to
 // `limit` for it; empty if none came. On `display` when one is named.
@@ -47,7 +52,8 @@ bool Focus(const QString& window, const QString& display = {});
 
 // Starts a game in the focused game window and waits until a piece has
 // appeared on the board and fallen; the board, or nothing if that never happened.
-std::optional<QRect> StartGameAndSeeAPieceFall();
+// On `display`, seen through `shoot`, when one is named.
+std::optional<QRect> StartGameAndSeeAPieceFall(const QString& display = {}, const ScreenShot& shoot = Screen);
 
 // Starts the game with SDL's dummy sound output and `channels` as its output;
 // false if it did not start. `extraEnvironment` as for StartGame.

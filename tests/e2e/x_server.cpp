@@ -14,23 +14,14 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 XServer::XServer(const XServerOptions& options) {
-    // -displayfd 1: the server takes a free number and writes it to its
-    // standard output once it accepts clients. -noreset: without it the
-    // server starts over whenever its last client leaves and drops whoever
-    // connects meanwhile; the game's own display check is such a client,
-    // leaving just before Qt connects.
-    const QStringList arguments = {
-        "-displayfd", "1",   "-screen", "0", QStringLiteral("1024x768x%1").arg(options.depth),
-        "-nolisten",  "tcp", "-noreset"};
-    xvfb_.start(QStringLiteral(XVFB), arguments);
-    if (!xvfb_.waitForStarted(5000)) return;
-    const auto end = Clock::now() + 10s;
-    while (!xvfb_.canReadLine() && xvfb_.state() == QProcess::Running && Clock::now() < end)
-        xvfb_.waitForReadyRead(100);
-    if (!xvfb_.canReadLine()) return;
-    const QString number = QString::fromUtf8(xvfb_.readLine()).trimmed();
-    if (number.isEmpty()) return;
-    display_ = ":" + number;
+    xvfb_.start(QStringLiteral(PRIVATE_XVFB), {QStringLiteral("--depth=%1").arg(options.depth)});
+    // The script ends the server itself when it does not come up in time, so
+    // its standard output always ends: with the display, or without a line.
+    while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(-1)) {
+    }
+    const QString display = QString::fromUtf8(xvfb_.readLine()).trimmed();
+    if (!display.startsWith(':')) return;
+    display_ = display;
     if (options.windowManager) StartWindowManager();
 }
 

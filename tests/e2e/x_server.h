@@ -1,7 +1,7 @@
 #pragma once
-// A private Xvfb on a free display number (it picks one itself), optionally
-// with openbox as window manager: the one way every test and benchmark that
-// needs a display of its own starts it.
+// A private Xvfb started by scripts/private-xvfb, the one way tests and
+// benchmarks start an X server of their own, optionally with openbox as
+// window manager.
 
 #include <QProcess>
 #include <QProcessEnvironment>

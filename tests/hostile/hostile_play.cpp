@@ -256,10 +256,8 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
 
     // A new game: a clean board and a piece that falls straight down.
     player.Settle();
-    Xdotool({"key", "F2"});
-    std::optional<QRect> board;
-    ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
-        << "the board is not drawn, seed " << g_seed;
+    const std::optional<QRect> board = StartGameAndSeeAPieceFall();
+    ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece, seed " << g_seed;
     Cells first;
     // Whole: it enters from the hidden rows above the well.
     ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) { return (first = DrawnCells(s, *board)).all.size() == 4; }))

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# scripts/private-xvfb, as the shell tests and the benchmark report start it:
+# a display of the depth asked for, and a server that cannot start is told at
+# once rather than after the time limit.
+set -euo pipefail
+source "$(dirname "$0")/session.sh"
+
+for depth in 16 24; do
+    start_private_xvfb "$scratch/xvfb-$depth.log" "--depth=$depth"
+    pids+=("$xvfb_pid")
+    [[ $display =~ ^:[0-9]+$ ]] || fail "depth $depth: display '$display'"
+    root=$(DISPLAY=$display xwininfo -root) || fail "depth $depth: no server on $display"
+    grep -q "Depth: $depth\$" <<<"$root" || fail "depth $depth: the root window says $(grep Depth <<<"$root")"
+done
+
+# Xvfb knows no screen of 7 bits per pixel and ends at once.
+started=$SECONDS
+if start_private_xvfb "$scratch/xvfb-7.log" --depth=7; then
+    pids+=("$xvfb_pid")
+    fail "a 7-bit server reported display $display"
+fi
+[ $((SECONDS - started)) -lt 10 ] || fail "a server that could not start was reported after $((SECONDS - started)) s"
+echo "PASS"
