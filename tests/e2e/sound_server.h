@@ -2,27 +2,33 @@
 // A PulseAudio server with a null sink, started privately for one test or
 // measurement run; the X server comes from tests/e2e/x_server.h.
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
+
+#include "tests/e2e/spawned_process.h"
 
 namespace kubrano::e2e {
 
+// Its processes are spawned rather than started through QProcess, so that
+// the thread that starts the server keeps its synchronization visible to
+// ThreadSanitizer (see spawned_process.h).
 class PrivateSoundServer {
 public:
     PrivateSoundServer();  // throws when PulseAudio does not start
-    ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
     QString Address() const;  // for PULSE_SERVER
-    qint64 Pid() const { return server_.processId(); }
+    qint64 Pid() const { return server_->Pid(); }
     // Playback streams the server has right now (pactl's sink inputs).
     int Streams() const;
 
 private:
+    QProcessEnvironment ClientEnvironment() const;
+
     QTemporaryDir home_;
-    QProcess server_;
+    std::optional<SpawnedProcess> server_;  // stopped before home_ goes
 };
 
 }  // namespace kubrano::e2e
