@@ -65,15 +65,12 @@ test-sanitize: deps
 	$(TEST_ENV) $(SANITIZER_ENV) $(CTEST) --test-dir $(SANITIZE_DIR)
 
 # The threads under ThreadSanitizer: the unit tests of timer, sound, joystick and
-# the device threads, and the real binary end to end. Not the side-by-side start
-# on PulseAudio: there the sound thread outlives its owner's patience at every
-# round, and ThreadSanitizer does not follow the hand-over of the left-behind
-# thread's last references.
+# the device threads, and the real binary end to end.
 test-thread: deps
 	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUBRANO_TSAN=ON -DKUBRANO_WERROR=$(WERROR) \
 		-DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF
 	cmake --build $(THREAD_DIR) -j$(JOBS)
-	$(TEST_ENV) $(THREAD_ENV) $(CTEST) --test-dir $(THREAD_DIR) -L 'devices|e2e' -E 'OnAPulseAudioServer'
+	$(TEST_ENV) $(THREAD_ENV) $(CTEST) --test-dir $(THREAD_DIR) -L 'devices|e2e'
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`; the game goes to $(PREFIX)/games.
 install: build
