@@ -13,6 +13,9 @@ weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-tim
 pids+=($!)
 wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start"
 compositor=$(xdotool search --sync --onlyvisible --class weston | head -n1)
+# Focused before the program starts: Weston hands its keyboard to the window it
+# activates only while its own window has the focus.
+focus_window "$compositor"
 
 game_stderr=$scratch/trace
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
@@ -21,8 +24,14 @@ wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano
     fail "the window never got the desktop entry's app id"
 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
 wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
-sleep 1
-focus_window "$compositor"
+# Keys reach the program only once the compositor has given it the keyboard:
+# whether its last keyboard event after the first trace line that matches
+# `pattern` (a sed address) handed a surface of the program the keyboard.
+keyboard_entered_since() {
+    sed -n "/$1/,\$p" "$scratch/trace" |
+        grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' | tail -n1 | grep -q '\.enter('
+}
+wait_until 10 keyboard_entered_since 'set_app_id(' || fail "the program never got the keyboard"
 play_a_little
 # The splash window and a message box: placing and raising windows is the
 # compositor's business on Wayland, and asking must not make Qt complain.
@@ -32,12 +41,12 @@ wait_until 10 two_windows || fail "Ctrl+S showed no splash window"
 xdotool key F5
 wait_until 10 traced 'set_title("kubrano.exe")' || fail "F5 showed no message box"
 box=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("kubrano.exe")' "$scratch/trace" | head -n1 | cut -d. -f1)
-sleep 0.5
+wait_until 10 keyboard_entered_since "$box\\.set_title(" || fail "the message box never got the keyboard"
 xdotool key Escape
 wait_until 10 traced "$box\.destroy()" || fail "Escape did not close the message box"
-# Weston hands the keyboard back only once the box has faded out.
-keyboard_back() { grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$scratch/trace" | tail -n1 | grep -q '\.enter('; }
-wait_until 10 keyboard_back || fail "no window of the program got the keyboard back"
+# Weston hands the keyboard back only once the box has faded out; until then
+# the box's own enter is the last keyboard event.
+wait_until 10 keyboard_entered_since "$box\\.destroy()" || fail "no window of the program got the keyboard back"
 quit_with_f12
 
 # WAYLAND_DEBUG lines start with a time stamp in brackets; anything else is a complaint.
