@@ -134,28 +134,34 @@ QProcessEnvironment Environment(const std::vector<std::pair<QString, QString>>& 
 
 class EndToEndHungDevice : public testing::Test {
 protected:
-    // How long the window takes with no devices at all, on this machine today.
+    // How long the window and the end take with no devices at all, on this
+    // machine today and in this build (a sanitizer's own work at exit counts).
     static void SetUpTestSuite() {
         const Outcome reference = StartPlayAndQuit(Environment({{"SDL_AUDIODRIVER", "dummy"}}));
         withoutDevices_ = reference.untilWindow;
+        endWithoutDevices_ = reference.untilExit;
     }
 
     static void Expect(const Outcome& run) {
         const auto ms = [](Clock::duration d) {
             return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
         };
-        std::printf("window after %lld ms (without devices %lld ms), F12 ended it after %lld ms\n",
-                    static_cast<long long>(ms(run.untilWindow)), static_cast<long long>(ms(withoutDevices_)),
-                    static_cast<long long>(ms(run.untilExit)));
+        std::printf(
+            "window after %lld ms (without devices %lld ms), F12 ended it after %lld ms (without %lld ms)\n",
+            static_cast<long long>(ms(run.untilWindow)), static_cast<long long>(ms(withoutDevices_)),
+            static_cast<long long>(ms(run.untilExit)), static_cast<long long>(ms(endWithoutDevices_)));
         EXPECT_LT(run.untilWindow, std::max<Clock::duration>(1s, withoutDevices_ + 1s))
             << "the window waited for a device";
         EXPECT_TRUE(run.focused) << "the window never took the keyboard focus";
         EXPECT_TRUE(run.played) << "no piece appeared and fell";
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_LT(run.untilExit, 2s) << "the end waited for a device";
+        // Each hung device costs its owner's patience (300 ms), no more.
+        EXPECT_LT(run.untilExit, std::max<Clock::duration>(2s, endWithoutDevices_ + 1s))
+            << "the end waited for a device";
     }
 
     static inline Clock::duration withoutDevices_{};
+    static inline Clock::duration endWithoutDevices_{};
 };
 
 TEST_F(EndToEndHungDevice, SoundServerThatNeverAnswers) {
