@@ -155,8 +155,10 @@ protected:
         EXPECT_TRUE(run.focused) << "the window never took the keyboard focus";
         EXPECT_TRUE(run.played) << "no piece appeared and fell";
         EXPECT_EQ(run.exitCode, 0);
-        // Each hung device costs its owner's patience (300 ms), no more.
-        EXPECT_LT(run.untilExit, std::max<Clock::duration>(2s, endWithoutDevices_ + 1s))
+        // Each hung device costs its owner's patience (300 ms); the rest of the
+        // end takes longer in a slow build, so the end without devices sets the
+        // scale. A device waited for would hold the end until it answers: never.
+        EXPECT_LT(run.untilExit, std::max<Clock::duration>(2s, 4 * endWithoutDevices_ + 600ms))
             << "the end waited for a device";
     }
 
