@@ -56,8 +56,8 @@ void PlayRounds(int rounds, std::chrono::milliseconds step) {
     }
 }
 
-// SDL reads the driver's name at every start of its audio, and no device
-// thread runs between rounds.
+// SDL reads the driver's name at every start of its audio. Set before a
+// test's first round, while no device thread of this process runs.
 void UseSoundDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
 
 TEST(DeviceThreads, StartSideBySideOnSdlsDummyOutput) {
@@ -71,8 +71,8 @@ TEST(DeviceThreads, StartSideBySideOnAPulseAudioServer) {
     const e2e::PrivateSoundServer server;
     setenv("PULSE_SERVER", server.Address().toLocal8Bit().constData(), 1);
     UseSoundDriver("pulseaudio");
+    // Left set: a sound thread left behind by its last round may still read it.
     PlayRounds(20, 3ms);
-    unsetenv("PULSE_SERVER");
 }
 
 }  // namespace
