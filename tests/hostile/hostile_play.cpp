@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QRasterWindow>
 
 #include "tests/e2e/private_display_main.h"
@@ -75,6 +77,13 @@ Cells DrawnCells(const QImage& screen, const QRect& board) {
             cells.onlyFalling &= falling;
         }
     return cells;
+}
+
+// Saves a screen that failed a check, for the one who reads the log, and says where.
+std::string KeepShot(const QImage& shot, const QRect& board, int sample) {
+    const QString path = QDir::temp().filePath(QString("hostile-play-%1-%2.png").arg(g_seed).arg(sample));
+    if (!shot.save(path)) return "the screen could not be saved";
+    return QString("screen in %1, board at %2,%3").arg(path).arg(board.left()).arg(board.top()).toStdString();
 }
 
 class Player {
@@ -269,11 +278,18 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
     };
     const int firstTop = first.all.begin()->second;
     int lastTop = firstTop;
-    for (int i = 0; i < 12; ++i) {
+    // Watched by the clock, not by a count of screens: a piece falls a row in
+    // 180 ms and lands after more than three seconds, while taking a screen
+    // can slow to a crawl on a loaded machine. Until then every drawn cell
+    // must be the falling piece's.
+    const auto watchedUntil = Clock::now() + 1200ms;
+    for (int i = 0; Clock::now() < watchedUntil; ++i) {
         std::this_thread::sleep_for(100ms);
-        const Cells now = DrawnCells(Screen(), *board);
+        const QImage shot = Screen();
+        const Cells now = DrawnCells(shot, *board);
         ASSERT_FALSE(now.all.empty()) << "the piece vanished, seed " << g_seed;
-        EXPECT_TRUE(now.onlyFalling) << "the new game's board is not clean, seed " << g_seed;
+        EXPECT_TRUE(now.onlyFalling) << "the new game's board is not clean, seed " << g_seed << "; "
+                                     << KeepShot(shot, *board, i);
         EXPECT_LE(now.all.size(), 4u) << "seed " << g_seed;
         EXPECT_EQ(columns(now), columns(first))
             << "the piece moved sideways or turned: a key is stuck, seed " << g_seed;
