@@ -13,9 +13,9 @@ packages=(
   openbox x11-xkb-utils xkb-data imagemagick
   pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-dejavu-extra
-  qt6-wayland
+  qt6-wayland libwayland-dev
   desktop-file-utils appstream appstream-compose lintian dpkg-dev groff-base gzip
-  weston librsvg2-bin
+  weston sway procps librsvg2-bin
   clang libclang-rt-14-dev
 )
 

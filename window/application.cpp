@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 
 #include "assets/pictures/picture_resources.h"
+#include "window/devices/stream_identity.h"
 #include "window/texts.h"
 
 namespace kubrano {
@@ -14,7 +15,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(QString::fromUtf8(texts::ApplicationTitle));
     QApplication::setWindowIcon(QIcon(QString::fromUtf8(IconPath)));
     // Wayland compositors find name and icon through the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kubrano.Kubrano"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(DesktopEntryId));
 }
 
 bool InstallQtGermanStrings(QTranslator& translator) {

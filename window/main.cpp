@@ -5,13 +5,16 @@
 #include <cstdio>
 
 #include "window/application.h"
+#include "window/devices/stream_identity.h"
 #include "window/display/display_check.h"
+#include "window/display/window_frames.h"
 #include "window/draw/unpaintable_windows.h"
 #include "window/main_window.h"
 #include "window/splash_window.h"
 #include "window/window_look.h"
 
 int main(int argc, char** argv) {
+    kubrano::ExportStreamIdentity();  // first: no thread may read the environment meanwhile
     // Qt would abort with a hint about reinstalling; say what is really wrong.
     kubrano::DisplayCheck check;
     if (const auto problem = kubrano::DisplayProblem(
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kubrano: %s\n", problem->c_str());
         return 1;
     }
+    kubrano::ApplyFrameChoice(check.CompositorDrawsFrames());
     QApplication app(argc, argv);
     check.Release();  // Qt has its own connection now
     kubrano::SetUpApplication();

@@ -1,4 +1,5 @@
 #include "window/display/display_check.h"
+#include "window/display/window_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,28 @@ TEST(DisplayCheck, RealConnectionsFailOnMissingServers) {
     EXPECT_FALSE(check.Connect({DisplayKind::X11, ""}));
     EXPECT_FALSE(check.Connect({DisplayKind::X11, "/nonexistent/socket:0"}));
     EXPECT_FALSE(check.Connect({DisplayKind::Wayland, "/nonexistent/wayland-socket"}));
+}
+
+// Qt draws no frames of its own only where the compositor draws them and the
+// user left Qt's frame settings alone; even an empty setting is a choice.
+TEST(WindowFrames, LeftToTheCompositorOnlyWhereItDrawsThemAndTheUserChoseNothing) {
+    const struct {
+        bool compositorDraws;
+        Environment environment;
+        bool leave;
+    } cases[] = {
+        {true, {}, true},
+        {false, {}, false},
+        {true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", "0"}}, false},
+        {true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", ""}}, false},
+        {true, {{"QT_WAYLAND_DECORATION", "bradient"}}, false},
+        {true, {{"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl"}}, false},
+        {true, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_SESSION_TYPE", "wayland"}}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeaveFramesToCompositor(c.compositorDraws, From(c.environment)), c.leave)
+            << "compositor draws: " << c.compositorDraws << ", variables: " << c.environment.size();
+    }
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ QProcessEnvironment PrivateSoundServer::ClientEnvironment() const {
     return client;
 }
 
+QString PrivateSoundServer::StreamDetails() const {
+    const auto listed = RunForOutput(QStringLiteral("pactl"), {"list", "sink-inputs"}, ClientEnvironment(), 5s);
+    return listed ? QString::fromUtf8(*listed) : QString();
+}
+
 int PrivateSoundServer::Streams() const {
     const auto listed =
         RunForOutput(QStringLiteral("pactl"), {"list", "short", "sink-inputs"}, ClientEnvironment(), 5s);

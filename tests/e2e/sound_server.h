@@ -23,6 +23,8 @@ public:
     qint64 Pid() const { return server_->Pid(); }
     // Playback streams the server has right now (pactl's sink inputs).
     int Streams() const;
+    // The playback streams with all their properties, as `pactl list sink-inputs` shows them.
+    QString StreamDetails() const;
 
 private:
     QProcessEnvironment ClientEnvironment() const;

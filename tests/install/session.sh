@@ -111,6 +111,17 @@ quit_with_f12() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
+# Fails when the program started by start_game has a GL driver mapped: it
+# paints on the CPU, and a driver costs tens of megabytes. The dispatch
+# libraries Qt links (libEGL, libGLX, libGLdispatch) and SDL's libgbm are no drivers.
+no_gl_driver_mapped() {
+    local pid found
+    pid=$(pgrep -P "$game" | head -n1) # below `timeout`
+    [ -n "$pid" ] || fail "the program is not running"
+    found=$(grep -oE '[^ ]*(libEGL_mesa|libGLX_mesa|_dri\.so)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ' || true)
+    [ -z "$found" ] || fail "the program mapped a GL driver: $found"
+}
+
 # Starts the game in the background under a time limit; sets `game`.
 start_game() {
     SDL_AUDIODRIVER=dummy timeout 60 "$@" &

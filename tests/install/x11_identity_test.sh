@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# On X11 the window's class names the program as the desktop entry expects.
+# On X11 the window's class names the program as the desktop entry expects,
+# and the program plays without a GL driver.
 set -euo pipefail
 binary=$1
 source "$(dirname "$0")/session.sh"
@@ -11,4 +12,5 @@ class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kubrano", "kubrano.exe"' ] || fail "WM_CLASS is $class"
 focus_window "$window"
 play_a_little
+no_gl_driver_mapped
 quit_with_f12

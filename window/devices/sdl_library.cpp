@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "window/devices/quiet_alsa.h"
+#include "window/devices/stream_identity.h"
 
 namespace kubrano {
 namespace {
@@ -24,8 +25,10 @@ void Configure(const SdlFunctions& sdl) {
     // SDL would otherwise take over SIGINT and SIGTERM from the program; with
     // override priority, so that no environment variable can bring that back.
     sdl.SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    // How the sound server names the game's stream.
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kubrano");
+    // How the sound server names the game's stream; the user's SDL variables still win.
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, StreamAppName);
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, StreamName);
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, StreamRole);
     // ALSA comes with SDL; a missing sound card is not worth a word on stderr.
     QuietAlsaDiagnostics();
 }

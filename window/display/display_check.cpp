@@ -1,10 +1,9 @@
 #include "window/display/display_check.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -25,28 +24,20 @@ std::vector<std::string> SplitPlatforms(const std::string& list) {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Where libwayland-client looks for the compositor's socket.
-std::optional<std::string> WaylandSocketPath(const std::string& name) {
-    const std::string display = name.empty() ? "wayland-0" : name;
-    if (display.front() == '/') return display;
-    const std::optional<std::string> runtime = ProcessEnvironment("XDG_RUNTIME_DIR");
-    if (!runtime || runtime->empty()) return std::nullopt;
-    return *runtime + "/" + display;
-}
-
-bool CanConnectWayland(const std::string& name) {
-    // A launcher may hand over an open connection instead of a name.
-    if (ProcessEnvironment("WAYLAND_SOCKET")) return true;
-    const std::optional<std::string> path = WaylandSocketPath(name);
-    sockaddr_un address{};
-    if (!path || path->size() >= sizeof(address.sun_path)) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    close(fd);
-    return connected;
+// Lists the compositor's globals: whether it offers to draw window frames.
+bool OffersServerSideFrames(wl_display* display) {
+    static constexpr wl_registry_listener Listener = {
+        [](void* offered, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(offered) = true;
+        },
+        [](void*, wl_registry*, std::uint32_t) {},
+    };
+    bool offered = false;
+    wl_registry* const registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &Listener, &offered);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    return answered && offered;
 }
 
 }  // namespace
@@ -66,11 +57,25 @@ DisplayCheck::DisplayCheck() = default;
 DisplayCheck::~DisplayCheck() = default;
 
 bool DisplayCheck::Connect(const DisplayCandidate& candidate) {
-    if (candidate.kind == DisplayKind::Wayland) return CanConnectWayland(candidate.name);
+    compositorDrawsFrames_ = false;
+    if (candidate.kind == DisplayKind::Wayland) return ConnectWayland(candidate.name);
     if (candidate.name.empty()) return false;
     auto x = std::make_unique<XConnection>(candidate.name);
     if (!x->Ok()) return false;
     held_ = std::move(x);
+    return true;
+}
+
+bool DisplayCheck::ConnectWayland(const std::string& name) {
+    // A launcher may hand over an open connection instead of a name; it is Qt's to take.
+    if (ProcessEnvironment("WAYLAND_SOCKET")) return true;
+    // Without a runtime folder libwayland could not find the socket, and would say so on stderr.
+    const std::optional<std::string> runtime = ProcessEnvironment("XDG_RUNTIME_DIR");
+    if (name.rfind('/', 0) != 0 && (!runtime || runtime->empty())) return false;
+    wl_display* const display = wl_display_connect(name.empty() ? nullptr : name.c_str());
+    if (display == nullptr) return false;
+    compositorDrawsFrames_ = OffersServerSideFrames(display);
+    wl_display_disconnect(display);
     return true;
 }
 

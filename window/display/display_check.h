@@ -41,10 +41,16 @@ public:
 
     bool Connect(const DisplayCandidate& candidate);
     void Release();
+    // Whether the display last reached is a Wayland compositor that offers to
+    // draw window frames itself.
+    bool CompositorDrawsFrames() const { return compositorDrawsFrames_; }
 
 private:
+    bool ConnectWayland(const std::string& name);
+
     struct XConnection;
     std::unique_ptr<XConnection> held_;
+    bool compositorDrawsFrames_ = false;
 };
 
 std::optional<std::string> ProcessEnvironment(const char* name);

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The real program on a compositor that draws window frames itself: sway,
+# headless, drawing on the CPU. The program must leave its frame to the
+# compositor, show its window, and map no GL driver.
+set -euo pipefail
+binary=$1
+source "$(dirname "$0")/session.sh"
+
+# sway refuses to run as root: as root, both run as an unprivileged user, from
+# the runtime directory that user owns.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    chmod 711 "$scratch"  # the way to it
+    chown nobody:nogroup "$XDG_RUNTIME_DIR"
+    cp "$binary" "$XDG_RUNTIME_DIR/kubrano"
+    binary=$XDG_RUNTIME_DIR/kubrano
+fi
+cat >"$XDG_RUNTIME_DIR/sway.conf" <<'CONF'
+xwayland disable
+output HEADLESS-1 resolution 1024x768
+CONF
+WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    "${as_user[@]}" sway --config "$XDG_RUNTIME_DIR/sway.conf" >"$scratch/sway.log" 2>&1 &
+pids+=($!)
+socket_up() { compgen -G "$XDG_RUNTIME_DIR/wayland-*" | grep -qv '\.lock$'; }
+wait_until 20 socket_up || { cat "$scratch/sway.log" >&2; fail "sway did not start"; }
+socket=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-*" | grep -v '\.lock$' | head -n1)")
+
+game_stderr=$scratch/trace
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    start_game "${as_user[@]}" "$binary" 2>"$game_stderr"
+traced() { grep -q -- "$1" "$game_stderr"; }
+wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window never appeared"
+wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
+# Mode 2 of xdg-decoration: the compositor draws the frame.
+wait_until 10 traced 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' ||
+    fail "the frame was not left to the compositor"
+
+no_gl_driver_mapped
+
+# Closed as the compositor closes a window: the program ends with status 0.
+SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1) \
+    swaymsg '[app_id="io.github.kubrano.Kubrano"] kill' >/dev/null || fail "sway found no window with the app id"
+status=0
+wait "$game" || status=$?
+[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+
+# WAYLAND_DEBUG lines start with a time stamp in brackets; anything else is a complaint.
+if grep -qv '^\[' "$game_stderr"; then fail "the program printed more than the protocol trace"; fi
