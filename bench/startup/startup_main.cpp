@@ -1,16 +1,15 @@
 // Start-up of a program to its first painted frame, and its peak memory,
 // measured from outside: the program is started on the current X display
 // (black root window, no window manager) and the middle of the screen is
-// watched until anything but black appears there.
-
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// watched until anything but black appears there. Then the same on private
+// headless Wayland compositors (sway and Weston), where the first buffer the
+// program attaches, read from its protocol trace, counts as its first frame.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,16 +21,15 @@
 
 #include "bench/report/figure.h"
 #include "bench/report/options.h"
+#include "bench/startup/private_compositor.h"
+#include "bench/startup/start_watch.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Start {
-    double firstFrameMs = 0;
-    double peakMemoryMb = 0;
-    bool painted = false;
-};
+using kubrano::bench::FrameWatch;
+using kubrano::bench::Median;
+using kubrano::bench::MeasureStart;
+using kubrano::bench::Start;
 
 // Looks at one line through the middle of the screen, where both programs
 // centre their windows: whole-screen grabs would keep the X server busy and
@@ -48,41 +46,70 @@ bool AnythingPainted(QScreen& screen) {
     return false;
 }
 
-Start Measure(QScreen& screen, const std::string& program, std::chrono::milliseconds settle) {
-    Start start;
-    const auto began = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child < 0) return start;
-    const auto limit = began + std::chrono::seconds(20);
-    while (Clock::now() < limit) {
-        if (AnythingPainted(screen)) {
-            start.painted = true;
-            start.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-            break;
-        }
-        if (waitpid(child, nullptr, WNOHANG) == child) return start;  // died before painting
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    // Let it finish starting (devices, first ticks of idle) before taking its peak.
-    std::this_thread::sleep_for(settle);
-    kill(child, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    start.peakMemoryMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    // The screen must be black again before the next start.
-    while (AnythingPainted(screen) && Clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return start;
+// The X11 watch: the middle line of the screen, black again after the end.
+FrameWatch ScreenWatch(QScreen& screen) {
+    FrameWatch watch;
+    watch.seen = [&screen](const std::string&) { return AnythingPainted(screen); };
+    watch.afterEnd = [&screen] {
+        // The screen must be black again before the next start.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (AnythingPainted(screen) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    return watch;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+// The Wayland watch: the first buffer attached to a surface, in the
+// client's protocol trace (WAYLAND_DEBUG=client).
+FrameWatch TraceWatch() {
+    FrameWatch watch;
+    watch.readsStandardError = true;
+    watch.seen = [trace = std::make_shared<std::string>()](const std::string& more) {
+        *trace += more;
+        return trace->find(".attach(wl_buffer@") != std::string::npos;
+    };
+    return watch;
+}
+
+struct Medians {
+    double frameMs = 0;
+    double memoryMb = 0;
+};
+
+// Both programs on a private compositor, alternating; the game's medians, or
+// nothing when the compositor did not start or nothing was shown.
+std::optional<Medians> MeasureOnCompositor(kubrano::bench::CompositorKind kind, const char* name,
+                                           const std::string (&paths)[2], int runs,
+                                           std::chrono::milliseconds settle) {
+    using namespace kubrano::bench;
+    const char* const programs[] = {"game", "bare window"};
+    try {
+        const PrivateCompositor compositor(kind);
+        std::vector<std::string> environment = compositor.ClientEnvironment();
+        environment.push_back("WAYLAND_DEBUG=client");
+        std::vector<double> frame[2], memory[2];
+        for (int run = 0; run < runs; ++run) {
+            for (int p = 0; p < 2; ++p) {
+                const Start s = MeasureStart(paths[p], environment, TraceWatch(), settle);
+                if (!s.painted) {
+                    std::printf("start-up on %s: %s not measured (no buffer attached)\n", name, programs[p]);
+                    return std::nullopt;
+                }
+                frame[p].push_back(s.firstFrameMs);
+                memory[p].push_back(s.peakMemoryMb);
+            }
+        }
+        for (int p = 0; p < 2; ++p) {
+            PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " to first buffer attached",
+                        Median(frame[p]), "ms");
+            PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " peak memory", Median(memory[p]),
+                        "MB");
+        }
+        return Medians{Median(frame[0]), Median(memory[0])};
+    } catch (const std::exception& error) {
+        std::printf("start-up on %s: not measured (%s)\n", name, error.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -114,16 +141,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const struct {
-        const char* name;
-        std::string path;
-    } programs[] = {{"game", KUBRANO_BINARY}, {"bare window", BARE_WINDOW_BINARY}};
+    const char* const names[] = {"game", "bare window"};
+    const std::string paths[] = {KUBRANO_BINARY, BARE_WINDOW_BINARY};
+    const std::chrono::milliseconds settle(settleMs);
     std::vector<double> frame[2], memory[2];
     for (int run = 0; run < runs; ++run) {
         for (int p = 0; p < 2; ++p) {  // alternating, so both see the same machine
-            const Start s = Measure(screen, programs[p].path, std::chrono::milliseconds(settleMs));
+            const Start s = MeasureStart(paths[p], {"QT_QPA_PLATFORM=xcb"}, ScreenWatch(screen), settle);
             if (!s.painted) {
-                std::printf("start-up %s: not measured (nothing painted)\n", programs[p].name);
+                std::printf("start-up %s: not measured (nothing painted)\n", names[p]);
                 return 0;
             }
             frame[p].push_back(s.firstFrameMs);
@@ -131,10 +157,23 @@ int main(int argc, char** argv) {
         }
     }
     for (int p = 0; p < 2; ++p) {
-        PrintFigure(std::string("start-up ") + programs[p].name + " to first frame", Median(frame[p]), "ms");
-        PrintFigure(std::string("start-up ") + programs[p].name + " peak memory", Median(memory[p]), "MB");
+        PrintFigure(std::string("start-up ") + names[p] + " to first frame", Median(frame[p]), "ms");
+        PrintFigure(std::string("start-up ") + names[p] + " peak memory", Median(memory[p]), "MB");
     }
     PrintRatio("start-up time game / bare window", Median(frame[0]), Median(frame[1]), "<= 1.2");
     PrintRatio("peak memory game / bare window", Median(memory[0]), Median(memory[1]), "<= 1.3");
+
+    // The same on Wayland, beside the game on X11 in this run. sway draws the
+    // frames, so the game must cost no more there; Weston leaves them to Qt,
+    // whose frames cost what they cost.
+    const double x11Frame = Median(frame[0]), x11Memory = Median(memory[0]);
+    if (const auto sway = MeasureOnCompositor(CompositorKind::Sway, "sway", paths, runs, settle)) {
+        PrintRatio("start-up on sway / on X11, game", sway->frameMs, x11Frame, "<= 1.1");
+        PrintRatio("peak memory on sway / on X11, game", sway->memoryMb, x11Memory, "<= 1.1");
+    }
+    if (const auto weston = MeasureOnCompositor(CompositorKind::Weston, "Weston", paths, runs, settle)) {
+        PrintRatio("start-up on Weston / on X11, game (frames drawn by Qt)", weston->frameMs, x11Frame);
+        PrintRatio("peak memory on Weston / on X11, game (frames drawn by Qt)", weston->memoryMb, x11Memory);
+    }
     return 0;
 }
