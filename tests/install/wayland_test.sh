@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on Wayland: a Weston compositor drawing into Xvfb gives a
-# seat that xdotool types into. The window must carry the desktop entry's id,
-# play must work, and nothing may be printed but the protocol trace.
+# seat that xdotool types into. The window must carry the desktop entry's id
+# and a title bar with its caption (Weston leaves frames to the program), play
+# must work, and nothing may be printed but the protocol trace.
 set -euo pipefail
 binary=$1
 source "$(dirname "$0")/session.sh"
@@ -24,6 +25,30 @@ wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano
     fail "the window never got the desktop entry's app id"
 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
 wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
+
+# Weston leaves the frame to the program, so Qt draws the title bar: above the
+# window's blue client area, a line of text (the caption and the buttons)
+# stands over the menu's, within the light band the window draws there.
+text_lines_above_content() {
+    local shot=$scratch/screen.png box w x y
+    import -silent -window root "$shot" 2>/dev/null || return 1
+    box=$(convert "$shot" -fill black +opaque '#3A6EA5' -format '%@' info:)
+    case "$box" in 0x0*) echo 0; return ;; esac
+    w=${box%%x*} x=${box#*+} y=${box##*+}
+    x=${x%%+*}
+    convert "$shot" -crop "${w}x${y}+${x}+0" +repage -colorspace Gray -depth 8 txt:- |
+        awk -F'[,:() ]+' -v h="$y" -v w="$w" '
+            NR > 1 { if ($4 >= 200) light[$2]++; if ($4 < 120) dark[$2]++ }
+            END {
+                for (r = h - 1; r >= 0; r--) {
+                    if (light[r] + dark[r] < w / 2) break  # above the window
+                    if (dark[r] > 0) { if (!inText) lines++; inText = 1 } else inText = 0
+                }
+                print lines + 0
+            }'
+}
+title_bar_shown() { [ "$(text_lines_above_content)" -ge 2 ]; }
+wait_until 10 title_bar_shown || fail "the window has no title bar with its caption"
 # Keys reach the program only once the compositor has given it the keyboard:
 # whether its last keyboard event after the first trace line that matches
 # `pattern` (a sed address) handed a surface of the program the keyboard.
