@@ -25,6 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr QSize Screen{1024, 768};
+using kubrano::e2e::ColumnsOf;
 using kubrano::e2e::FallingTile;
 constexpr QRgb FixedTile = qRgb(235, 55, 93);
 
@@ -182,18 +183,6 @@ TEST(DesktopSplash, IsAToolWindowOfTheMainWindowOnTopCentredByItsOuterSize) {
 }
 
 // The board's columns holding `colour`, from the screen: first and last, or nothing.
-std::optional<std::pair<int, int>> ColumnsOf(const QImage& shot, const QRect& board, QRgb colour) {
-    std::optional<std::pair<int, int>> columns;
-    for (int y = board.top(); y <= board.bottom(); ++y)
-        for (int x = board.left(); x <= board.right(); ++x) {
-            if (shot.pixel(x, y) != colour) continue;
-            const int column = (x - board.left()) / 16;
-            columns = columns ? std::pair{std::min(columns->first, column), std::max(columns->second, column)}
-                              : std::pair{column, column};
-        }
-    return columns;
-}
-
 TEST(DesktopKeyboard, LetterKeysActByTheirPlaceOnARussianLayout) {
     Desktop desktop(true);
     ASSERT_TRUE(desktop.Started());

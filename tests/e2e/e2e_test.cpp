@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include <QRasterWindow>
+
 #include "tests/e2e/private_display_main.h"
 #include "tests/e2e/x_driver.h"
 
@@ -37,6 +39,40 @@ TEST(EndToEnd, PlayUntilGameOverAndStartAgain) {
     Xdotool({"key", "F12"});
     ASSERT_TRUE(game.waitForFinished(10000)) << "F12 did not end the program";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
+// The keyboard leaves for another program and comes back within a tenth of a
+// second, while the turn key is held and let go over there. Qt sees no
+// deactivation in so short a time; the key must still count as let go, so
+// the piece keeps its shape and place across the board's next redraws.
+TEST(EndToEnd, KeyLetGoWhileTheFocusIsAwayForAMomentIsNotHeld) {
+    QRasterWindow other;
+    other.setTitle("Another program");
+    other.setGeometry(0, 0, 100, 100);
+    other.show();
+    QProcess game;
+    const QString window = StartGame(game);
+    ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
+    ASSERT_TRUE(Focus(window)) << "the window never took the keyboard focus";
+    const QString otherId = WaitForWindow("^Another program$", 5s);
+    ASSERT_FALSE(otherId.isEmpty());
+    const std::optional<QRect> board = StartGameAndSeeAPieceFall();
+    ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece";
+
+    // One xdotool run: separate runs would take longer than Qt's wait.
+    Xdotool({"keydown", "Up", "sleep", "0.05", "windowfocus", otherId, "sleep", "0.03", "keyup", "Up",
+             "windowfocus", window});
+    std::this_thread::sleep_for(300ms);  // the one turn the held key made is over
+    const auto columns = ColumnsOf(Screen(), *board, FallingTile);
+    ASSERT_TRUE(columns.has_value()) << "no falling piece";
+    for (int i = 0; i < 6; ++i) {
+        std::this_thread::sleep_for(70ms);  // more than a tick
+        EXPECT_EQ(ColumnsOf(Screen(), *board, FallingTile), columns) << "the piece still turns: the key is held";
+    }
+
+    Xdotool({"key", "F12"});
+    ASSERT_TRUE(game.waitForFinished(10000)) << "F12 did not end the program";
     EXPECT_EQ(game.exitCode(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/e2e/x_driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -37,6 +38,18 @@ std::optional<QRect> FindBoard(const QImage& screen) {
             }
     if (left == screen.width()) return std::nullopt;
     return QRect(left, top, 128, 320);
+}
+
+std::optional<std::pair<int, int>> ColumnsOf(const QImage& shot, const QRect& board, QRgb colour) {
+    std::optional<std::pair<int, int>> columns;
+    for (int y = board.top(); y <= board.bottom(); ++y)
+        for (int x = board.left(); x <= board.right(); ++x) {
+            if (shot.pixel(x, y) != colour) continue;
+            const int column = (x - board.left()) / 16;
+            columns = columns ? std::pair{std::min(columns->first, column), std::max(columns->second, column)}
+                              : std::pair{column, column};
+        }
+    return columns;
 }
 
 bool Near(QRgb a, QRgb b) {

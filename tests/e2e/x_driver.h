@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QImage>
 #include <QProcess>
@@ -36,6 +37,9 @@ std::optional<QRect> FindBoard(const QImage& screen);
 
 // Topmost row of the board holding the colour, or -1.
 int TopRowOf(const QImage& screen, const QRect& board, QRgb colour);
+
+// The first and last board column (of 16 px) showing exactly `colour`, if any does.
+std::optional<std::pair<int, int>> ColumnsOf(const QImage& shot, const QRect& board, QRgb colour);
 
 // Polls the screen until `seen` holds, at most `limit`.
 bool WaitFor(std::chrono::milliseconds limit, const std::function<bool(const QImage&)>& seen,

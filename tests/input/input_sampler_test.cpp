@@ -1,9 +1,13 @@
 #include "window/input/input_sampler.h"
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -186,6 +190,37 @@ TEST_F(InputSamplerTest, KeysHeldAcrossADeactivationAreLetGo) {
     Activate(other);  // no Update while away
     Activate(main_);
     EXPECT_TRUE(Sample().none());
+}
+
+// The X server tells of the focus leaving before Qt does: Qt waits 100 ms
+// for a FocusIn and, if one comes, never deactivates the window. Keys let go
+// in the other program meanwhile must not stay held.
+TEST_F(InputSamplerTest, XFocusOutOfTheMainWindowLetsGoAtOnce) {
+    const auto mainId = static_cast<xcb_window_t>(main_.winId());
+    const struct {
+        const char* what;
+        xcb_window_t window;
+        std::uint8_t detail;
+        bool letGo;
+    } cases[] = {
+        {"focus to another program", mainId, XCB_NOTIFY_DETAIL_NONLINEAR, true},
+        {"focus to the root", mainId, XCB_NOTIFY_DETAIL_ANCESTOR, true},
+        {"pointer-only notice", mainId, XCB_NOTIFY_DETAIL_POINTER, false},
+        {"focus into a child window", mainId, XCB_NOTIFY_DETAIL_INFERIOR, false},
+        {"another window's focus", mainId + 1, XCB_NOTIFY_DETAIL_NONLINEAR, false},
+    };
+    for (const auto& c : cases) {
+        Press(Qt::Key_P, x11::P);
+        xcb_focus_out_event_t focusOut{};
+        focusOut.response_type = XCB_FOCUS_OUT;
+        focusOut.detail = c.detail;
+        focusOut.event = c.window;
+        focusOut.mode = XCB_NOTIFY_MODE_NORMAL;
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &focusOut, &result);
+        EXPECT_EQ(Sample().none(), c.letGo) << c.what;
+        Release(Qt::Key_P, x11::P);
+    }
 }
 
 TEST(InputSamplerJoystick, JoystickIsUnitedWithKeysAndReadOnlyWhileActive) {

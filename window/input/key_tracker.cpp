@@ -1,5 +1,7 @@
 #include "window/input/key_tracker.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -24,10 +26,12 @@ HeldKeys::PhysicalKey PhysicalKeyOf(const QKeyEvent& event) {
 
 KeyTracker::KeyTracker(QWidget& mainWindow) : mainWindow_(mainWindow) {
     QApplication::instance()->installEventFilter(this);
+    QApplication::instance()->installNativeEventFilter(this);
 }
 
 KeyTracker::~KeyTracker() {
     if (QCoreApplication* app = QApplication::instance()) {
+        app->removeNativeEventFilter(this);
         app->removeEventFilter(this);
     }
 }
@@ -63,6 +67,20 @@ bool KeyTracker::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool KeyTracker::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_FOCUS_OUT) return false;
+    const auto* focusOut = static_cast<const xcb_focus_out_event_t*>(message);
+    // Sent only because the pointer is over the window, or the focus went to a
+    // window inside it: the keys still come here.
+    if (focusOut->detail == XCB_NOTIFY_DETAIL_POINTER || focusOut->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+        return false;
+    const WId window = mainWindow_.window()->internalWinId();
+    if (window != 0 && focusOut->event == window) held_.Clear();
+    return false;
 }
 
 void KeyTracker::Press(const QKeyEvent& event) {
