@@ -7,8 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include <QRasterWindow>
-
 #include "tests/e2e/private_display_main.h"
 #include "tests/e2e/x_driver.h"
 
@@ -47,16 +45,13 @@ TEST(EndToEnd, PlayUntilGameOverAndStartAgain) {
 // deactivation in so short a time; the key must still count as let go, so
 // the piece keeps its shape and place across the board's next redraws.
 TEST(EndToEnd, KeyLetGoWhileTheFocusIsAwayForAMomentIsNotHeld) {
-    QRasterWindow other;
-    other.setTitle("Another program");
-    other.setGeometry(0, 0, 100, 100);
-    other.show();
+    const AnotherProgram other({0, 0, 100, 100});
     QProcess game;
     const QString window = StartGame(game);
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
     ASSERT_TRUE(Focus(window)) << "the window never took the keyboard focus";
-    const QString otherId = WaitForWindow("^Another program$", 5s);
-    ASSERT_FALSE(otherId.isEmpty());
+    const QString otherId = other.Id();
+    ASSERT_FALSE(otherId.isEmpty()) << "the other program's window never appeared";
     const std::optional<QRect> board = StartGameAndSeeAPieceFall();
     ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece";
 

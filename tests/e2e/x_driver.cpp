@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QRasterWindow>
 #include <QScreen>
 
 namespace kubrano::e2e {
@@ -38,6 +39,19 @@ std::optional<QRect> FindBoard(const QImage& screen) {
             }
     if (left == screen.width()) return std::nullopt;
     return QRect(left, top, 128, 320);
+}
+
+AnotherProgram::AnotherProgram(const QRect& place) : window_(std::make_unique<QRasterWindow>()) {
+    window_->setTitle("Another program");
+    window_->setGeometry(place);
+    window_->show();
+}
+
+AnotherProgram::~AnotherProgram() = default;
+
+QString AnotherProgram::Id() const {
+    QGuiApplication::processEvents();  // let it be mapped
+    return WaitForWindow("^Another program$", 5s);
 }
 
 std::optional<std::pair<int, int>> ColumnsOf(const QImage& shot, const QRect& board, QRgb colour) {

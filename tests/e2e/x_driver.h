@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QWindow>
 
 namespace kubrano::e2e {
 
@@ -37,6 +39,20 @@ std::optional<QRect> FindBoard(const QImage& screen);
 
 // Topmost row of the board holding the colour, or -1.
 int TopRowOf(const QImage& screen, const QRect& board, QRgb colour);
+
+// Another X client of this process, to take the keyboard away from the game.
+class AnotherProgram {
+public:
+    explicit AnotherProgram(const QRect& place);
+    AnotherProgram(const AnotherProgram&) = delete;
+    AnotherProgram& operator=(const AnotherProgram&) = delete;
+    ~AnotherProgram();
+    // Its X window id for xdotool; empty when it never appeared.
+    QString Id() const;
+
+private:
+    std::unique_ptr<QWindow> window_;
+};
 
 // The first and last board column (of 16 px) showing exactly `colour`, if any does.
 std::optional<std::pair<int, int>> ColumnsOf(const QImage& shot, const QRect& board, QRgb colour);

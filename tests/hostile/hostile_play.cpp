@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QRasterWindow>
 
 #include "tests/e2e/private_display_main.h"
 #include "tests/e2e/x_driver.h"
@@ -217,16 +216,12 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
     std::fflush(stdout);
     std::mt19937 rng(g_seed);
 
-    QRasterWindow other;  // another X client to take the focus
-    other.setTitle("Another program");
-    other.setGeometry(20, 500, 200, 150);
-    other.show();
+    const AnotherProgram other({20, 500, 200, 150});
 
     QProcess game;
     const QString window = StartGame(game);
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
-    QGuiApplication::processEvents();
-    const QString otherId = Xdotool({"search", "--name", "^Another program$"}).section('\n', 0, 0);
+    const QString otherId = other.Id();
     ASSERT_FALSE(otherId.isEmpty());
     Xdotool({"windowactivate", "--sync", window});
     Xdotool({"key", "F2"});
