@@ -15,6 +15,14 @@ if [ "$(id -u)" -eq 0 ]; then
     chown nobody:nogroup "$XDG_RUNTIME_DIR"
     cp "$binary" "$XDG_RUNTIME_DIR/kubrano"
     binary=$XDG_RUNTIME_DIR/kubrano
+    export HOME=$XDG_RUNTIME_DIR
+    # A sanitizer build reads its suppressions as that user too.
+    for var in LSAN_OPTIONS TSAN_OPTIONS; do
+        if [[ ${!var:-} =~ suppressions=([^:]+) ]]; then
+            cp "${BASH_REMATCH[1]}" "$XDG_RUNTIME_DIR/$var.supp"
+            export "$var=${!var/${BASH_REMATCH[1]}/$XDG_RUNTIME_DIR/$var.supp}"
+        fi
+    done
 fi
 cat >"$XDG_RUNTIME_DIR/sway.conf" <<'CONF'
 xwayland disable
