@@ -79,10 +79,11 @@ Cells DrawnCells(const QImage& screen, const QRect& board) {
 }
 
 // Saves a screen that failed a check, for the one who reads the log, and says where.
-std::string KeepShot(const QImage& shot, const QRect& board, int sample) {
-    const QString path = QDir::temp().filePath(QString("hostile-play-%1-%2.png").arg(g_seed).arg(sample));
+std::string KeepShot(const QImage& shot, const QRect& board, const QString& moment) {
+    const QString path = QDir::temp().filePath(QString("hostile-play-%1-%2.png").arg(g_seed).arg(moment));
     if (!shot.save(path)) return "the screen could not be saved";
-    return QString("screen in %1, board at %2,%3").arg(path).arg(board.left()).arg(board.top()).toStdString();
+    const QString where = board.isNull() ? QString() : QString(", board at %1,%2").arg(board.left()).arg(board.top());
+    return QString("screen in %1%2").arg(path, where).toStdString();
 }
 
 class Player {
@@ -119,11 +120,26 @@ public:
         }
     }
 
-    // Back to a known state: no box, no menu, the game window in front.
-    void Settle() {
-        Xdotool({"key", "Escape"});
-        Xdotool({"key", "Escape"});
-        Activate(game_);
+    // Back to a known state: no menu, no box, no splash, the game window in
+    // front. On a loaded machine a box or the splash can come up after the
+    // key meant to close it; the splash, on top, would hide the board.
+    bool Settle() {
+        for (int round = 0; round < 20; ++round) {
+            Xdotool({"key", "Escape"});  // a menu
+            const QString box = Visible("^kubrano\\.exe$");
+            QString splash;
+            for (const QString& w : Xdotool({"search", "--onlyvisible", "--name", "^Kubrano$"}).split('\n'))
+                if (!w.isEmpty() && w != game_) splash = w;
+            if (!box.isEmpty() || !splash.isEmpty()) {
+                Activate(box.isEmpty() ? splash : box);
+                Xdotool({"key", box.isEmpty() ? "alt+F4" : "Escape"});
+                std::this_thread::sleep_for(200ms);
+                continue;
+            }
+            Activate(game_);
+            if (WaitActive([&](const QString& w) { return w == game_; })) return true;
+        }
+        return false;
     }
 
     int boxesClosed = 0;
@@ -139,6 +155,9 @@ private:
         return std::chrono::milliseconds(std::uniform_int_distribution<int>(low, high)(rng_));
     }
     static QString Active() { return Xdotool({"getactivewindow"}); }
+    static QString Visible(const QString& name) {
+        return Xdotool({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+    }
     static void Activate(const QString& window) { Xdotool({"windowactivate", "--sync", window}); }
     static bool WaitActive(const std::function<bool(const QString&)>& ok) {
         for (int i = 0; i < 40; ++i) {
@@ -259,9 +278,10 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
 #endif
 
     // A new game: a clean board and a piece that falls straight down.
-    player.Settle();
+    ASSERT_TRUE(player.Settle()) << "no box or splash left open and the game in front, seed " << g_seed;
     const std::optional<QRect> board = StartGameAndSeeAPieceFall();
-    ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece, seed " << g_seed;
+    ASSERT_TRUE(board.has_value()) << "F2 brought no falling piece, seed " << g_seed << "; "
+                                   << KeepShot(Screen(), {}, "after-f2");
     Cells first;
     // Whole: it enters from the hidden rows above the well.
     ASSERT_TRUE(WaitFor(5s, [&](const QImage& s) { return (first = DrawnCells(s, *board)).all.size() == 4; }))
@@ -284,7 +304,7 @@ TEST(HostilePlay, SurvivesAndEndsCleanly) {
         const Cells now = DrawnCells(shot, *board);
         ASSERT_FALSE(now.all.empty()) << "the piece vanished, seed " << g_seed;
         EXPECT_TRUE(now.onlyFalling) << "the new game's board is not clean, seed " << g_seed << "; "
-                                     << KeepShot(shot, *board, i);
+                                     << KeepShot(shot, *board, QString("sample-%1").arg(i));
         EXPECT_LE(now.all.size(), 4u) << "seed " << g_seed;
         EXPECT_EQ(columns(now), columns(first))
             << "the piece moved sideways or turned: a key is stuck, seed " << g_seed;
