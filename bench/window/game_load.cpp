@@ -25,6 +25,9 @@ namespace {
 // Often enough that a game that ends (no input: the stack reaches the top)
 // is not left standing long.
 constexpr int CheckMs = 500;
+// A new game's cue (2.1 s) and the second its stream stays open after it:
+// measured is the tick, not the cue.
+constexpr int CueMs = 4000;
 
 struct Load {
     double cpuPercent = 0;

@@ -108,14 +108,12 @@ bool GameTimer::Aligned() const { return firstWait_ && onSchedule_; }
 
 void GameTimer::Wake() {
     if (!Running() || inTick_) return;
-    const TimerTimePoint now = clock_.now();
-    if (now < wakeAt_) {
-        if (wakeAt_ - now > LongestSleep) {
-            Rearm();
-            return;
-        }
-        clock_.sleepUntil(wakeAt_);
+    if (wakeAt_ - clock_.now() > LongestSleep) {
+        Rearm();
+        return;
     }
+    // Also when the moment has passed: the clock learns how late the wake-up came.
+    clock_.sleepUntil(wakeAt_);
     if (!Poll()) Rearm();
 }
 
