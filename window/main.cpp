@@ -7,6 +7,7 @@
 #include "window/application.h"
 #include "window/devices/stream_identity.h"
 #include "window/display/display_check.h"
+#include "window/display/image_transport.h"
 #include "window/display/window_frames.h"
 #include "window/draw/unpaintable_windows.h"
 #include "window/main_window.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kubrano::ApplyFrameChoice(check.CompositorDrawsFrames());
+    kubrano::SendPixelsOverTheConnection();
     QApplication app(argc, argv);
     check.Release();  // Qt has its own connection now
     kubrano::SetUpApplication();

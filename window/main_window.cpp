@@ -44,13 +44,22 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
       DXEingabe(
           *this, seams.joystick ? std::move(seams.joystick)
                                 : [this] { return joystick_ ? joystick_->Sample() : InputStates(); }),
-      DXMainTimer(TickHandler(state_, pieces_, services_, DXMainTimer, DXEingabe, lLines, lScore),
-                  StoredInterval, std::move(seams.clock)),
+      DXMainTimer(
+          [this, tick = TickHandler(state_, pieces_, services_, DXMainTimer, DXEingabe, lLines, lScore)] {
+              // The tick's redraw counts its vertical blanks from the tick's start.
+              drawing_.CountWaitsFrom(DXMainTimer.TickStart());
+              tick();
+              drawing_.CountWaitsFrom(std::nullopt);
+          },
+          StoredInterval, std::move(seams.clock)),
       services_(state_, drawing_, *DXSound1, DXMainTimer, std::move(seams.pause)) {
     if (seams.vblank) {
         DXDraw1.SetVBlankWaiter(seams.vblank);
         DXDVorschau.SetVBlankWaiter(seams.vblank);
     }
+    // A tick's first act is its redraw, which shows nothing before the first
+    // vertical blank: the timer wakes the loop at that blank, once.
+    DXMainTimer.SetFirstWait([this](TimerTimePoint due) { return drawing_.FirstShow(due, state_); });
     setWindowTitle(texts::WindowCaption);
     BuildContents();
     BuildMenu();

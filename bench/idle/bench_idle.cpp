@@ -16,7 +16,7 @@
 
 #include "bench/idle/cue_latency.h"
 #include "tests/e2e/sound_server.h"
-#include "bench/idle/task_switches.h"
+#include "bench/task_switches.h"
 #include "bench/report/options.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
@@ -125,8 +125,13 @@ int MeasureIdle(const Options& options, PrivateSoundServer& sound) {
     Print("sound.streams_while_start_cue_sounds", sound.Streams(), "streams", "expected 1");
     Print("sound.stream_closed_after_start_cue", StreamGone(sound), "s",
           "report: the 2.1 s cue, a second of grace, the null sink's start-up");
-    PrintRates("playing_60ms", Measure(game.processId(), server, options.span), "report: what the tick needs",
-               floor.process);
+    const Rates playing = Measure(game.processId(), server, options.span);
+    PrintRates("playing_60ms", playing, "target <= 35/s", floor.process);
+    // At the nominal rate: the game is not asked how many ticks it made.
+    constexpr double TicksPerSecond = 1000.0 / 60.0;
+    Print("idle.playing_60ms.wakeups_per_tick", (playing.process - floor.process) / TicksPerSecond, "wakeups/tick",
+          Format("target <= 2 all threads; window thread %.2f/tick; bare window floor %.1f/s taken off",
+                 (playing.windowThread - floor.windowThread) / TicksPerSecond, floor.process));
 
     Focus(bareWindow);
     PrintRates("other_application_in_front", Measure(game.processId(), server, options.span), "target <= 5/s",

@@ -8,10 +8,12 @@
 
 namespace kubrano::bench {
 
-// `target` is empty or a bound such as "<= 1" in the figure's own unit.
+// `target` is empty or a bound such as "<= 1" in the figure's own unit;
+// `note` (no parentheses) follows it, e.g. the baseline of the same run.
 std::string FigureLine(std::string_view name, double value, std::string_view unit,
-                       std::string_view target = {});
-void PrintFigure(std::string_view name, double value, std::string_view unit, std::string_view target = {});
+                       std::string_view target = {}, std::string_view note = {});
+void PrintFigure(std::string_view name, double value, std::string_view unit, std::string_view target = {},
+                 std::string_view note = {});
 
 // `value` / `baseline`, as "name: 1.07 x (target <= 1.2 x)".
 void PrintRatio(std::string_view name, double value, double baseline, std::string_view target = {});

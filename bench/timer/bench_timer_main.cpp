@@ -62,7 +62,7 @@ TickReport RunGameTimer(int intervalMs, std::chrono::seconds duration) {
     // reading is the dispatch time, which is the tick's reference time.
     TimePoint lastReading{};
     TimerClock steady = SteadyTimerClock();
-    TimerClock recording{[&] { return lastReading = steady.now(); }, steady.sleepUntil};
+    TimerClock recording{[&] { return lastReading = steady.now(); }, steady.sleepUntil, steady.wakeLead};
 
     GameTimer timer{[&] {
                         log.TickStarted(lastReading);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "tests/draw/test_pictures.h"
 #include "window/draw/built_in_pictures.h"
 #include "window/draw/field_drawing.h"
+#include "window/draw/vblank.h"
 
 namespace kubrano {
 namespace {
@@ -245,6 +247,62 @@ TEST_F(DrawField, PresentingAnUnchangedBufferWaitsButSendsNothing) {
         EXPECT_GT(boardPresents, presents) << step.what << ": no vertical-blank wait";
         presents = boardPresents;
     }
+}
+
+TEST(DrawChangedRows, BandFromTheFirstToTheLastRowThatDiffers) {
+    struct Case {
+        const char* name;
+        std::vector<int> changedRows;
+        std::optional<QRect> band;
+    };
+    const Case cases[] = {
+        {"equal", {}, std::nullopt},
+        {"one row", {5}, QRect(0, 5, 8, 1)},
+        {"first and last row", {0, 9}, QRect(0, 0, 8, 10)},
+        {"two rows apart, the rows between kept", {3, 6}, QRect(0, 3, 8, 4)},
+    };
+    const QImage before = Solid({8, 10}, test::Black);
+    for (const Case& c : cases) {
+        QImage after = before.copy();
+        for (const int y : c.changedRows) after.setPixel(7, y, qRgb(1, 2, 3));
+        EXPECT_EQ(ChangedRows(before, after), c.band) << c.name;
+    }
+}
+
+// Surfaces that owe their waits to the drawing, as in the game.
+class DrawFirstShow : public ::testing::Test {
+protected:
+    DrawFirstShow() {
+        board.resize(128, 320);
+        preview.resize(64, 64);
+        board.show();
+        preview.show();
+    }
+    using TimePoint = FieldDrawing::TimePoint;
+    TimePoint Blank(TimePoint after) const {
+        return NextVBlank(after, RefreshPeriod(board.screen()->refreshRate()));
+    }
+
+    DrawSurface board{QStringLiteral("Board surface")};
+    DrawSurface preview{QStringLiteral("Preview surface")};
+    FieldDrawing drawing{board, preview, test::TestPictures};
+    const TimePoint start = std::chrono::steady_clock::now();
+};
+
+TEST_F(DrawFirstShow, IsTheBoardsBlankWhenTheBoardChangesElseThePreviewsBlank) {
+    const GameState first = BoardFromText(MixedBoard, TPiece);
+    const GameState other = BoardFromText(EmptyBoard, TPiece);
+    EXPECT_EQ(drawing.FirstShow(start, first), Blank(start)) << "nothing shown yet";
+    drawing.ZeichneFeld(first);
+    EXPECT_EQ(drawing.FirstShow(start, first), Blank(Blank(start))) << "the board as it is shown";
+    EXPECT_EQ(drawing.FirstShow(start, other), Blank(start)) << "another board";
+    drawing.DrawGameOver();
+    EXPECT_EQ(drawing.FirstShow(start, first), Blank(start)) << "the banner goes";
+}
+
+TEST_F(DrawFirstShow, IsTheStartWhereTheBoardWaitsOnItsOwn) {
+    board.SetVBlankWaiter([] {});
+    EXPECT_EQ(drawing.FirstShow(start, BoardFromText(MixedBoard, TPiece)), start);
 }
 
 TEST(DrawBuiltInPictures, KeyOutTheirBackgroundAndShowTilesBetweenTheLetters) {

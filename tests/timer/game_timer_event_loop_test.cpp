@@ -93,6 +93,29 @@ TEST(TimerEventLoop, RealClockTicksArriveAtLeastAnIntervalApartAndStopAtOnce) {
     EXPECT_EQ(starts.size(), Ticks);
 }
 
+TEST(TimerEventLoop, WithAFirstWaitTheLoopIsWokenAtItAndTheTickCountsFromItsDueTime) {
+    const TimerClock steady = SteadyTimerClock();
+    TimerTimePoint lastReading{};
+    std::vector<TimerTimePoint> dispatched;
+    std::vector<TimerTimePoint> counted;
+    GameTimer* self = nullptr;
+    GameTimer timer{[&] {
+                        dispatched.push_back(lastReading);
+                        counted.push_back(self->TickStart());
+                    },
+                    20, TimerClock{[&] { return lastReading = steady.now(); }, steady.sleepUntil, steady.wakeLead}};
+    self = &timer;
+    const TimerTimePoint due = timer.TickStart() + 20ms;
+    timer.SetActiveOnly(false);
+    timer.SetFirstWait([](TimerTimePoint at) { return at + 3ms; });
+
+    SpinUntil([&] { return !dispatched.empty(); }, 2000ms);
+    ASSERT_FALSE(dispatched.empty());
+    EXPECT_GE(dispatched[0], due + 3ms) << "not before the first wait";
+    // Counted from the due time, later only by as much as the wake-up was.
+    EXPECT_EQ(counted[0] - due, dispatched[0] - (due + 3ms));
+}
+
 TEST(TimerEventLoop, FollowsTheApplicationStateOfQt) {
     GameTimer timer{[] {}, 75};
     ASSERT_FALSE(timer.ApplicationActive()) << "offscreen starts without an active window";

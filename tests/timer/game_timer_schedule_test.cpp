@@ -179,3 +179,58 @@ TEST_F(TimerSchedule, ReactivationOfAStoppedTimerDoesNotStartIt) {
 
 }  // namespace
 }  // namespace kubrano
+
+namespace kubrano {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A tick whose first act waits 7 ms past its due time (a redraw's blank).
+class TimerFirstWait : public TimerSchedule {
+protected:
+    TimerFirstWait() {
+        timer.SetFirstWait([](TimerTimePoint due) { return due + 7ms; });
+    }
+    std::vector<TimerTimePoint> counted;  // TickStart inside each tick
+    void CountStarts() {
+        inTick = [this] { counted.push_back(timer.TickStart()); };
+    }
+};
+
+TEST_F(TimerFirstWait, ATickWokenAtItsFirstWaitCountsFromItsDueTime) {
+    CountStarts();
+    struct Case {
+        const char* name;
+        std::chrono::nanoseconds pollAfterDue;
+        std::chrono::nanoseconds countedAfterDue;
+    };
+    const Case cases[] = {
+        {"on time at the first wait", 7ms, 0ms},
+        {"polled before the first wait", 2ms, 0ms},
+        {"woken 300 us late", 7ms + 300us, 300us},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimerTimePoint due = timer.TickStart() + 60ms;
+        clock.Advance(due + c.pollAfterDue - clock.Now());
+        ASSERT_TRUE(timer.Poll());
+        EXPECT_EQ(counted.back(), due + c.countedAfterDue);
+        // The next tick is due a full interval after the counted start.
+        clock.Advance(counted.back() + 60ms - 1ns - clock.Now());
+        EXPECT_FALSE(timer.Poll());
+    }
+}
+
+TEST_F(TimerFirstWait, ATickAlreadyDueWhenArmedCountsFromItsDispatchAsBefore) {
+    inTick = [this] {
+        clock.Advance(70ms);  // runs past the next due time
+        inTick = [this] { counted.push_back(timer.TickStart()); };
+    };
+    ASSERT_TRUE(AdvanceAndPoll(60ms));
+    clock.Advance(20ms);
+    ASSERT_TRUE(timer.Poll());
+    EXPECT_EQ(counted.back(), clock.Now());
+}
+
+}  // namespace
+}  // namespace kubrano

@@ -14,7 +14,7 @@
 namespace kubrano {
 
 DrawSurface::DrawSurface(QString name, QWidget* parent)
-    : QWidget(parent), name_(std::move(name)), waitForVBlank_([this] { WaitForVBlank(*this); }) {
+    : QWidget(parent), name_(std::move(name)) {
     // The buffer covers the whole area; nothing behind it needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -22,6 +22,8 @@ DrawSurface::DrawSurface(QString name, QWidget* parent)
 void DrawSurface::SetSetupStep(SetupStep step) { setupStep_ = std::move(step); }
 void DrawSurface::SetErrorReport(ErrorReport report) { report_ = std::move(report); }
 void DrawSurface::SetVBlankWaiter(VBlankWaiter wait) { waitForVBlank_ = std::move(wait); }
+void DrawSurface::ShareVBlankWaits(VBlankWaits* waits) { sharedWaits_ = waits; }
+bool DrawSurface::OwesVBlankWaits() const { return !waitForVBlank_ && sharedWaits_ != nullptr; }
 void DrawSurface::SetCoveredBy(DrawSurface* main) { coveredBy_ = main; }
 
 bool DrawSurface::ReadyToDraw() const { return ready_; }
@@ -33,17 +35,32 @@ void DrawSurface::FillRaw(std::uint32_t raw) {
 
 void DrawSurface::Present() {
     if (!ready_) return;
-    if (waitForVBlank_) waitForVBlank_();
+    if (waitForVBlank_)
+        waitForVBlank_();
+    else if (sharedWaits_)
+        sharedWaits_->Wait();
+    else
+        WaitForVBlank(*this);
     if (!isVisible()) return;
-    // A repaint sends the whole area to the display server, and most ticks
-    // change nothing on the board; comparing costs a fraction of that.
-    const auto bytes = static_cast<std::size_t>(backBuffer_.sizeInBytes());
-    if (presented_.size() != backBuffer_.size())
+    // A repaint sends its area to the display server, and most ticks change
+    // nothing on the board or a few rows of it; comparing costs a fraction of
+    // that. Only the rows that changed are sent.
+    QRect changed = rect();
+    if (presented_.size() != backBuffer_.size()) {
         presented_ = QImage(backBuffer_.size(), backBuffer_.format());
-    else if (std::memcmp(presented_.constBits(), backBuffer_.constBits(), bytes) == 0)
-        return;
-    std::memcpy(presented_.bits(), backBuffer_.constBits(), bytes);
-    repaint();
+    } else {
+        const std::optional<QRect> rows = ChangedRows(presented_, backBuffer_);
+        if (!rows) return;
+        changed = *rows;
+    }
+    if (sharedWaits_) sharedWaits_->Settle();
+    std::memcpy(presented_.bits(), backBuffer_.constBits(), static_cast<std::size_t>(backBuffer_.sizeInBytes()));
+    repaint(changed);
+}
+
+bool DrawSurface::Shows(const QImage& image) const {
+    return presented_.size() == image.size() && presented_.format() == image.format() &&
+           std::memcmp(presented_.constBits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes())) == 0;
 }
 
 QImage& DrawSurface::BackBuffer() { return backBuffer_; }
@@ -112,6 +129,17 @@ void DrawSurface::paintEvent(QPaintEvent* /*event*/) {
     ScaleNearest(backBuffer_, shown_);
     shown_.setDevicePixelRatio(ratio);
     painter.drawImage(QPointF(0, 0), shown_);
+}
+
+std::optional<QRect> ChangedRows(const QImage& before, const QImage& after) {
+    const auto bytes = static_cast<std::size_t>(after.bytesPerLine());
+    const auto differs = [&](int y) { return std::memcmp(before.constScanLine(y), after.constScanLine(y), bytes) != 0; };
+    int top = 0;
+    while (top < after.height() && !differs(top)) ++top;
+    if (top == after.height()) return std::nullopt;
+    int bottom = after.height() - 1;
+    while (!differs(bottom)) --bottom;
+    return QRect(0, top, after.width(), bottom - top + 1);
 }
 
 int SourcePixel(int device, int deviceLength, int bufferLength) {

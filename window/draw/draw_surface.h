@@ -14,6 +14,7 @@
 
 #include "window/draw/error_report.h"
 #include "window/draw/vblank.h"
+#include "window/draw/vblank_waits.h"
 
 namespace kubrano {
 
@@ -28,7 +29,13 @@ public:
     // Seams, to be set before the first show.
     void SetSetupStep(SetupStep step);
     void SetErrorReport(ErrorReport report);
-    void SetVBlankWaiter(VBlankWaiter wait);
+    void SetVBlankWaiter(VBlankWaiter wait);  // empty: the screen's own
+    // Without a waiter of its own the surface owes its waits to `waits`,
+    // shared with the other surfaces of the window, and settles them right
+    // before its buffer goes to the screen. Null: it sleeps each wait itself.
+    void ShareVBlankWaits(VBlankWaits* waits);
+    // Whether Present owes its wait to the shared waits.
+    bool OwesVBlankWaits() const;
     // Once `main`'s set-up has failed, this surface's own failure goes
     // unreported: without the main surface there are no pictures anyway, and
     // the player gets one box. Null to report always.
@@ -44,8 +51,12 @@ public:
     void FillRaw(std::uint32_t raw);
 
     // Waits for the vertical blank, then shows the back buffer at once. A
-    // buffer equal to the one last shown is not sent to the display again.
+    // buffer equal to the one last shown is not sent to the display again,
+    // and of another only the band of rows that changed.
     void Present();
+
+    // Whether `image` is what the last present showed.
+    bool Shows(const QImage& image) const;
 
     // RGB32, the size of the area; a null image until set up.
     QImage& BackBuffer();
@@ -63,6 +74,7 @@ private:
     SetupStep setupStep_;
     ErrorReport report_ = ShowErrorReport;
     VBlankWaiter waitForVBlank_;
+    VBlankWaits* sharedWaits_ = nullptr;
     DrawSurface* coveredBy_ = nullptr;
     QImage backBuffer_;
     QImage presented_;  // a copy of the buffer as last presented
@@ -70,6 +82,10 @@ private:
     bool setupTried_ = false;
     bool ready_ = false;
 };
+
+// The full-width band from the first to the last row in which two images of
+// the same size and format differ; none when they are equal.
+std::optional<QRect> ChangedRows(const QImage& before, const QImage& after);
 
 // The buffer pixel shown at a device pixel, nearest first. Wherever the scale
 // turns a run of buffer pixels (a 16-pixel cell) into whole device pixels,

@@ -8,14 +8,9 @@ namespace kubrano {
 
 namespace {
 
-// Qt waits in whole milliseconds, rounded up, so its timers come up to ~1.2 ms
-// late. The loop is woken this much before the due time and the rest is slept
-// on the clock.
-constexpr std::chrono::milliseconds WakeLead{2};
-// Arming rounds down to whole milliseconds too, so a wake-up comes 1 to 3 ms
-// early. One further ahead than this is early for some other reason: re-arm
-// instead of blocking the event loop.
-constexpr std::chrono::milliseconds LongestSleep = WakeLead + std::chrono::milliseconds{2};
+// A wake-up further ahead of the due time than this is early for some other
+// reason than its lead: re-arm instead of blocking the event loop.
+constexpr std::chrono::milliseconds LongestSleep{4};
 
 // Clears the in-tick flag also when the handler throws.
 class TickScope {
@@ -35,10 +30,8 @@ GameTimer::GameTimer(Handler onTimer, int interval, Clock clock, QObject* parent
     : QObject(parent),
       onTimer_(std::move(onTimer)),
       clock_(std::move(clock)),
+      wake_([this] { Wake(); }),
       interval_(std::max(interval, 0)) {
-    wake_.setSingleShot(true);
-    wake_.setTimerType(Qt::PreciseTimer);
-    connect(&wake_, &QTimer::timeout, this, [this] { Wake(); });
 
     // Without a GUI application (plain QCoreApplication) the program counts as
     // active. Our own windows and message boxes keep the state Active.
@@ -81,13 +74,23 @@ void GameTimer::Switch(bool& flag, bool on) {
     Rearm();
 }
 
+void GameTimer::SetFirstWait(FirstWait firstWait) {
+    firstWait_ = std::move(firstWait);
+    Rearm();
+}
+
+TimerTimePoint GameTimer::TickStart() const { return reference_; }
+
 bool GameTimer::Poll() {
     if (!Running() || inTick_) return false;
     const TimerTimePoint now = clock_.now();
     if (now - reference_ < IntervalDuration()) return false;
 
-    reference_ = now;
-    wake_.stop();
+    // Woken at its first wait on purpose, a tick counts from its due time,
+    // later by as much as the wake-up was late.
+    const TimerTimePoint due = reference_ + IntervalDuration();
+    reference_ = Aligned() ? due + std::max(now - wakeAt_, TimerTimePoint::duration::zero()) : now;
+    wake_.Stop();
     {
         const TickScope scope(inTick_);
         onTimer_();
@@ -100,29 +103,36 @@ bool GameTimer::Running() const { return enabled_ && (applicationActive_ || !act
 
 std::chrono::nanoseconds GameTimer::IntervalDuration() const { return std::chrono::milliseconds{interval_}; }
 
+bool GameTimer::Aligned() const { return firstWait_ && onSchedule_; }
+
+
 void GameTimer::Wake() {
     if (!Running() || inTick_) return;
-    const TimerTimePoint due = reference_ + IntervalDuration();
-    const TimerTimePoint now = clock_.now();
-    if (now < due) {
-        if (due - now > LongestSleep) {
-            Rearm();
-            return;
-        }
-        clock_.sleepUntil(due);
+    if (wakeAt_ - clock_.now() > LongestSleep) {
+        Rearm();
+        return;
     }
+    // Also when the moment has passed: the clock learns how late the wake-up came.
+    clock_.sleepUntil(wakeAt_);
     if (!Poll()) Rearm();
 }
 
 void GameTimer::Rearm() {
-    // While a tick runs the Qt timer stays off; the end of the tick re-arms it.
+    // While a tick runs the wake-up stays off; the end of the tick re-arms it.
     if (!Running() || inTick_) {
-        wake_.stop();
+        wake_.Stop();
         return;
     }
-    const auto remaining = reference_ + IntervalDuration() - clock_.now();
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - WakeLead);
-    wake_.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
+    const TimerTimePoint now = clock_.now();
+    // A tick already due when armed (its handler ran past it) comes at once,
+    // counted from then, as it always did.
+    const TimerTimePoint due = reference_ + IntervalDuration();
+    onSchedule_ = due > now;
+    // Planned once per arming: the first wait looks at what the tick will draw.
+    wakeAt_ = Aligned() ? std::max(due, firstWait_(due)) : due;
+    // Woken the clock's lead ahead, the final wait is spun: one wake-up a tick.
+    const auto lead = clock_.wakeLead ? clock_.wakeLead() : std::chrono::nanoseconds{0};
+    wake_.Start(wakeAt_ - now - lead);
 }
 
 }  // namespace kubrano

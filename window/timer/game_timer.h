@@ -2,10 +2,10 @@
 // The game's periodic timer.
 
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 
+#include "window/timer/loop_wake.h"
 #include "window/timer/timer_clock.h"
 
 namespace kubrano {
@@ -23,9 +23,9 @@ namespace kubrano {
 // - With ActiveOnly, no ticks while another application is active.
 // - It must not be destroyed from inside its own handler.
 //
-// Precision: a precise single-shot QTimer wakes the loop a little before the
-// due time and the rest is slept on the clock, so a tick starts within a
-// fraction of a millisecond of its due time without busy waiting.
+// Precision: a wake-up of the loop comes the clock's lead (tens of
+// microseconds) before the due time and the rest is spun, so a tick starts
+// within microseconds of its due time, for one wake-up of the thread.
 class GameTimer : public QObject {
 public:
     using Clock = TimerClock;
@@ -49,6 +49,17 @@ public:
     bool ApplicationActive() const;
     void SetApplicationActive(bool active);
 
+    // What a tick due at `due` waits for before anything it does shows (the
+    // redraw's first vertical blank). The loop then sleeps through to that
+    // moment in one go, and the tick counts from its due time all the same,
+    // as if it had started then and waited. A tick due already when the timer
+    // is armed is not moved. Empty: ticks are woken at their due time.
+    using FirstWait = std::function<TimerTimePoint(TimerTimePoint due)>;
+    void SetFirstWait(FirstWait firstWait);
+
+    // The moment the running tick, or the last one, counts from.
+    TimerTimePoint TickStart() const;
+
     // Dispatches a tick if one is due now; returns whether it did. The Qt timer
     // ends up here; tests call it after moving their clock.
     bool Poll();
@@ -58,18 +69,22 @@ private:
     void Switch(bool& flag, bool on);
     bool Running() const;
     std::chrono::nanoseconds IntervalDuration() const;
+    bool Aligned() const;
     void Wake();
     void Rearm();
 
     Handler onTimer_;
     Clock clock_;
-    QTimer wake_;
+    LoopWake wake_;
     int interval_;
     bool enabled_ = true;
     bool activeOnly_ = true;
     bool applicationActive_ = true;
     bool inTick_ = false;
+    bool onSchedule_ = false;  // the tick was not yet due when the timer was armed
+    FirstWait firstWait_;
     TimerTimePoint reference_;
+    TimerTimePoint wakeAt_;  // when the armed wake-up dispatches the next tick
 };
 
 }  // namespace kubrano

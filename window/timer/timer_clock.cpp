@@ -1,6 +1,7 @@
 #include "window/timer/timer_clock.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #ifdef __linux__
@@ -14,21 +15,19 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::steady_clock;
 
-// Sleeps to a moment with microsecond precision. The kernel wakes a sleeper
-// some tens of microseconds late (more on a virtual machine), so the sleep
-// ends a margin early and the rest is spent reading the clock. The margin
-// follows the recent wake-up delays: it settles near their 80th percentile,
-// which keeps the spinning short while most sleeps still end in time.
-class PreciseSleep {
+// How far ahead of a moment a sleep ends. The kernel wakes a sleeper some
+// tens of microseconds late (more on a virtual machine), so the sleep ends a
+// margin early and the rest is spent reading the clock. The margin follows
+// the recent wake-up delays: it settles near their 80th percentile, which
+// keeps the spinning short while most sleeps still end in time.
+class Margin {
 public:
-    void operator()(TimerTimePoint until) {
-        const TimerTimePoint wakeAt = until - margin_;
-        if (steady_clock::now() < wakeAt) {
-            std::this_thread::sleep_until(wakeAt);
-            Learn(steady_clock::now() - wakeAt);
-        }
-        while (steady_clock::now() < until) {
-        }
+    microseconds Value() const { return value_; }
+
+    void Learn(steady_clock::duration delay) {
+        if (delay > Largest) return;
+        value_ += delay > value_ ? 4 * Step : -Step;
+        value_ = std::clamp(value_, Smallest, Largest);
     }
 
 private:
@@ -38,14 +37,24 @@ private:
     // would not help against them.
     static constexpr microseconds Largest{250};
 
-    void Learn(steady_clock::duration delay) {
-        if (delay > Largest) return;
-        margin_ += delay > margin_ ? 4 * Step : -Step;
-        margin_ = std::clamp(margin_, Smallest, Largest);
-    }
-
-    microseconds margin_{100};
+    microseconds value_{100};
 };
+
+// Sleeps to a moment with microsecond precision. When the caller has already
+// woken itself the margin ahead, the delay of that wake-up is learned and the
+// rest is spun.
+void SleepPrecisely(Margin& margin, TimerTimePoint until) {
+    const TimerTimePoint wakeAt = until - margin.Value();
+    const TimerTimePoint now = steady_clock::now();
+    if (now < wakeAt) {
+        std::this_thread::sleep_until(wakeAt);
+        margin.Learn(steady_clock::now() - wakeAt);
+    } else {
+        margin.Learn(now - wakeAt);
+    }
+    while (steady_clock::now() < until) {
+    }
+}
 
 }  // namespace
 
@@ -54,7 +63,10 @@ TimerClock SteadyTimerClock() {
     // The default slack of 50 us would eat most of the tick's precision budget.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
-    return TimerClock{[] { return steady_clock::now(); }, PreciseSleep{}};
+    const auto margin = std::make_shared<Margin>();
+    return TimerClock{[] { return steady_clock::now(); },
+                      [margin](TimerTimePoint until) { SleepPrecisely(*margin, until); },
+                      [margin] { return std::chrono::nanoseconds{margin->Value()}; }};
 }
 
 }  // namespace kubrano

@@ -12,11 +12,15 @@ using TimerTimePoint = std::chrono::steady_clock::time_point;
 struct TimerClock {
     std::function<TimerTimePoint()> now;
     std::function<void(TimerTimePoint)> sleepUntil;
+    // How long before a moment the caller's own wake-up should come so that
+    // sleepUntil ends on it without sleeping again; none means zero.
+    std::function<std::chrono::nanoseconds()> wakeLead = {};
 };
 
 // The monotonic system clock. Its sleeps end within a few microseconds of
 // their target: they sleep most of the way and spin the last tens of
-// microseconds. Also sets the calling thread's timer slack to 1 ns (Linux),
+// microseconds. A caller that wakes itself wakeLead ahead of the target
+// only spins. Also sets the calling thread's timer slack to 1 ns (Linux),
 // which makes that thread's other timed waits precise as well.
 TimerClock SteadyTimerClock();
 

@@ -1,4 +1,4 @@
-#include "bench/idle/task_switches.h"
+#include "bench/task_switches.h"
 
 #include <filesystem>
 #include <fstream>
