@@ -16,7 +16,7 @@
 
 #include "bench/idle/cue_latency.h"
 #include "tests/e2e/sound_server.h"
-#include "bench/idle/task_switches.h"
+#include "tests/e2e/task_switches.h"
 #include "bench/report/options.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using e2e::PrivateSoundServer;
+using e2e::TaskSwitches;
 using e2e::Xdotool;
 
 struct Options {
