@@ -11,8 +11,8 @@ namespace {
 using namespace std::chrono_literals;
 
 int Lines(const QString& address, const QString& what) {
-    const auto listed = RunForOutput(QStringLiteral("pactl"), {"list", "short", what},
-                                     PulseClientEnvironment(address), 5s);
+    const auto listed =
+        RunForOutput(QStringLiteral("pactl"), {"list", "short", what}, PulseClientEnvironment(address), 5s);
     if (!listed) return -1;
     return static_cast<int>(QString::fromUtf8(*listed).split('\n', Qt::SkipEmptyParts).size());
 }

@@ -25,17 +25,17 @@ std::optional<SoundStack> StackNamed(std::string_view name) {
 
 PrivateSoundStack::PrivateSoundStack(SoundStack stack) : stack_(stack) {
     switch (stack) {
-    case SoundStack::PipeWire:
-    case SoundStack::PipeWirePulse:
-        pipeWire_.emplace();
-        break;
-    case SoundStack::PulseAudio:
-        pulseAudio_.emplace();
-        break;
-    case SoundStack::Alsa:
-        if (!alsaDir_.isValid()) throw std::runtime_error("no temporary folder");
-        SetAlsaOutput();
-        break;
+        case SoundStack::PipeWire:
+        case SoundStack::PipeWirePulse:
+            pipeWire_.emplace();
+            break;
+        case SoundStack::PulseAudio:
+            pulseAudio_.emplace();
+            break;
+        case SoundStack::Alsa:
+            if (!alsaDir_.isValid()) throw std::runtime_error("no temporary folder");
+            SetAlsaOutput();
+            break;
     }
 }
 
@@ -70,11 +70,12 @@ QString PrivateSoundStack::PulseAddress() const {
 void PrivateSoundStack::SetAlsaOutput(const QString& file) const {
     // ALSA reads its configuration again at the next open once the file changed.
     // Neither device keeps time: a stream on them runs as fast as it is fed.
-    const QString device = file.isEmpty()
-                               ? QStringLiteral("pcm.!default { type null }\n")
-                               : QStringLiteral("pcm.!default { type file slave.pcm \"null\" file \"%1\" "
-                                                "format \"raw\" }\n")
-                                     .arg(file);
+    const QString device =
+        file.isEmpty()
+            ? QStringLiteral("pcm.!default { type null }\n")
+            : QStringLiteral(R"(pcm.!default { type file slave.pcm "null" file "%1" format "raw" })"
+                             "\n")
+                  .arg(file);
     QFile config(alsaDir_.filePath("asound.conf"));
     if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) || config.write(device.toUtf8()) < 0)
         throw std::runtime_error("cannot write the ALSA configuration");

@@ -93,7 +93,8 @@ double WakeupsOnceTheStreamIsClosed(pid_t game) {
         std::this_thread::sleep_for(100ms);
         switches.Sample();
     }
-    return static_cast<double>(switches.Total()) / std::chrono::duration<double>(Clock::now() - start).count();
+    return static_cast<double>(switches.Total()) /
+           std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 TEST_P(SoundStacks, GameSleepsBehindAnotherWindowAndAtGameOver) {
