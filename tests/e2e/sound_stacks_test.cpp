@@ -39,6 +39,14 @@ bool Eventually(const std::function<bool()>& done, Clock::duration limit) {
     return true;
 }
 
+// ThreadSanitizer's own thread in the game wakes ten times a second and more:
+// under it the game's wake-ups are not counted, the rest of the test runs.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool CountWakeups = false;
+#else
+constexpr bool CountWakeups = true;
+#endif
+
 class SoundStacks : public ::testing::TestWithParam<SoundStack> {};
 
 // Each cue on a stream of its own, opened for it and closed after it, as the
@@ -111,7 +119,9 @@ TEST_P(SoundStacks, GameSleepsBehindAnotherWindowAndAtGameOver) {
         ASSERT_TRUE(Focus(other.Id())) << "the other window never took the focus";
         const double behind = WakeupsOnceTheStreamIsClosed(pid);
         EXPECT_GE(behind, 0) << "the start cue's stream never closed";
-        EXPECT_LE(behind, 5) << "wake-ups per second behind another window";
+        if (CountWakeups) {
+            EXPECT_LE(behind, 5) << "wake-ups per second behind another window";
+        }
     }
     ASSERT_TRUE(Focus(window));
     Xdotool({"keydown", "space"});
@@ -120,7 +130,9 @@ TEST_P(SoundStacks, GameSleepsBehindAnotherWindowAndAtGameOver) {
     ASSERT_TRUE(over) << "holding the drop key never ended the game";
     const double atGameOver = WakeupsOnceTheStreamIsClosed(pid);
     EXPECT_GE(atGameOver, 0) << "the game-over cue's stream never closed";
-    EXPECT_LE(atGameOver, 5) << "wake-ups per second at game over";
+    if (CountWakeups) {
+        EXPECT_LE(atGameOver, 5) << "wake-ups per second at game over";
+    }
     Stop(game);
 }
 
@@ -138,5 +150,7 @@ int main(int argc, char** argv) {
     // As the game does, before any thread runs.
     kubrano::ExportServerBuffering();
     ::testing::InitGoogleTest(&argc, argv);
+    // CTest lists the cases while it builds: no display, no threads for that.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     return kubrano::e2e::RunOnPrivateDisplay(argc, argv, {}, [] { return RUN_ALL_TESTS(); });
 }
