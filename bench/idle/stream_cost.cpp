@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <thread>
@@ -95,6 +96,10 @@ Load MeasureReferenceStream(const QString& program, const QStringList& arguments
         return {};
     file.close();
     QProcess player;
+    // The game's server length would override the reference's own latency.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("PULSE_LATENCY_MSEC");
+    player.setProcessEnvironment(environment);
     player.setStandardOutputFile(QProcess::nullDevice());
     player.setStandardErrorFile(QProcess::nullDevice());
     player.start(program, arguments + QStringList{file.fileName()});
