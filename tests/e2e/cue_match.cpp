@@ -37,6 +37,32 @@ double Correlation(const std::vector<double>& recording, const std::vector<doubl
     return energy > 0 ? dot / std::sqrt(energy * cueEnergy) : 0;
 }
 
+// Loudness in steps of `step` samples.
+std::vector<double> Envelope(const std::vector<double>& x, std::size_t from, std::size_t count,
+                             std::size_t step) {
+    std::vector<double> loudness;
+    for (std::size_t at = from; at + step <= from + count; at += step)
+        loudness.push_back(std::sqrt(Energy(x, at, step) / static_cast<double>(step)));
+    return loudness;
+}
+
+// Pearson's correlation of two series of the same length.
+double Pearson(const std::vector<double>& a, const std::vector<double>& b) {
+    const auto n = static_cast<double>(a.size());
+    double meanA = 0, meanB = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        meanA += a[i] / n;
+        meanB += b[i] / n;
+    }
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - meanA) * (b[i] - meanB);
+        aa += (a[i] - meanA) * (a[i] - meanA);
+        bb += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
 }  // namespace
 
 CueMatch FindCue(std::span<const std::int16_t> recording, std::span<const std::int16_t> cue) {
@@ -65,7 +91,10 @@ CueMatch FindCue(std::span<const std::int16_t> recording, std::span<const std::i
     const auto lag = static_cast<std::size_t>(bestAround(bestAround(guess, 960, 4), 4, 1));
     const double matched = Energy(heard, lag, wave.size());
     const double all = Energy(heard, 0, heard.size());
-    return {Correlation(heard, wave, lag, cueEnergy), matched / cueEnergy, (all - matched) / cueEnergy};
+    constexpr std::size_t TenMs = 480;  // at 48 kHz
+    return {Correlation(heard, wave, lag, cueEnergy),
+            Pearson(Envelope(heard, lag, wave.size(), TenMs), Envelope(wave, 0, wave.size(), TenMs)),
+            matched / cueEnergy, (all - matched) / cueEnergy};
 }
 
 }  // namespace kubrano::e2e
