@@ -28,7 +28,11 @@ programs=(
   "sound|bench/sound/bench_sound||"
   "game load|bench/window/bench_game_load|x|--seconds 10"  # long enough that a game's start (cue, stream) does not dominate
   "start-up|bench/startup/bench_startup|x|--runs 5"
-  "idle|bench/idle/bench_idle|x|"  # wakeups per second and cue latency
+  # Wake-ups per second, cue latency and the open stream's cost, on each sound stack.
+  "idle pipewire|bench/idle/bench_idle|x|--stack pipewire"
+  "idle pipewire-pulse|bench/idle/bench_idle|x|--stack pipewire-pulse"
+  "idle pulseaudio|bench/idle/bench_idle|x|--stack pulseaudio"
+  "idle alsa|bench/idle/bench_idle|x|--stack alsa"
 )
 
 figures=$(mktemp)
@@ -46,7 +50,7 @@ source "$(dirname "$0")/../scripts/private-xvfb.sh"
 start_xvfb() { start_private_xvfb /dev/null -br; }
 
 # Devices of the machine must not change the figures: cues go to SDL's dummy
-# output unless the caller chose a driver.
+# output unless the caller chose a driver (bench_idle chooses its stack's).
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 echo "Benchmark report, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -12,6 +12,7 @@ packages=(
   libxcb1-dev
   openbox x11-xkb-utils xkb-data imagemagick
   pulseaudio pulseaudio-utils
+  pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
   fonts-dejavu-core fonts-dejavu-extra
   qt6-wayland libwayland-dev
   desktop-file-utils appstream appstream-compose lintian dpkg-dev groff-base gzip

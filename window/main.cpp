@@ -11,11 +11,14 @@
 #include "window/display/window_frames.h"
 #include "window/draw/unpaintable_windows.h"
 #include "window/main_window.h"
+#include "window/sound/server_buffering.h"
 #include "window/splash_window.h"
 #include "window/window_look.h"
 
 int main(int argc, char** argv) {
-    kubrano::ExportStreamIdentity();  // first: no thread may read the environment meanwhile
+    // First: no thread may read the environment meanwhile.
+    kubrano::ExportStreamIdentity();
+    kubrano::ExportServerBuffering();
     // Qt would abort with a hint about reinstalling; say what is really wrong.
     kubrano::DisplayCheck check;
     if (const auto problem = kubrano::DisplayProblem(

@@ -1,31 +1,43 @@
-// What the game costs while it idles and how late its cues are, against a
-// private X server and a private PulseAudio server with a null sink, with a
-// bare Qt window as the floor measured in the same run. Prints one line per
-// figure: `name: value unit (target …)`.
+// What the game costs while it idles, how late its cues are and what an open
+// stream costs, against a private X server and one private sound stack
+// (PipeWire through SDL's driver or pipewire-pulse, PulseAudio, or ALSA
+// without a server; each with a null sink), with a bare Qt window as the floor
+// measured in the same run. Prints one line per figure, its name led by the
+// stack's: `stack.name: value unit (target …)`.
 //
-//   bench_idle [--game PATH] [--seconds N] [--no-idle] [--no-latency]   (--help)
+//   bench_idle [--stack NAME] [--game PATH] [--seconds N] [--no-idle] [--no-latency]
+//              [--no-stream-cost]   (--help)
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/idle/cue_latency.h"
-#include "tests/e2e/sound_server.h"
-#include "bench/task_switches.h"
+#include "bench/idle/stream_cost.h"
 #include "bench/report/options.h"
+#include "tests/e2e/pulse_client.h"
+#include "tests/e2e/sink_pacer.h"
+#include "tests/e2e/sound_stack.h"
+#include "tests/e2e/task_switches.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
+#include "window/sound/output_stream.h"
+#include "window/sound/server_buffering.h"
 
 namespace kubrano::bench {
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::PrivateSoundServer;
+using e2e::PrivateSoundStack;
+using e2e::SoundStack;
+using e2e::TaskSwitches;
 using e2e::Xdotool;
 
 struct Options {
@@ -33,31 +45,43 @@ struct Options {
     std::chrono::seconds span;
     bool idle;
     bool latency;
+    bool streamCost;
 };
 
 struct Rates {
     double process = 0;  // wake-ups per second, all threads
     double windowThread = 0;
-    double server = 0;  // the sound server's
+    double server = 0;  // the sound server's, all its processes
 };
 
-Rates Measure(qint64 pid, qint64 serverPid, std::chrono::seconds span) {
+Rates Measure(qint64 pid, const std::vector<pid_t>& serverPids, std::chrono::seconds span) {
     TaskSwitches program(static_cast<pid_t>(pid));
-    TaskSwitches server(static_cast<pid_t>(serverPid));
+    std::vector<TaskSwitches> server(serverPids.begin(), serverPids.end());
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < span) {
         std::this_thread::sleep_for(100ms);
         program.Sample();
-        server.Sample();
+        for (TaskSwitches& process : server) process.Sample();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {program.Total() / seconds, program.MainThread() / seconds, server.Total() / seconds};
+    long serverTotal = 0;
+    for (const TaskSwitches& process : server) serverTotal += process.Total();
+    return {program.Total() / seconds, program.MainThread() / seconds, serverTotal / seconds};
 }
 
-void Print(const std::string& name, double value, const char* unit, const std::string& note) {
-    std::printf("%s: %.1f %s (%s)\n", name.c_str(), value, unit, note.c_str());
-    std::fflush(stdout);
-}
+// Prints the figures, every name led by the stack's.
+class Figures {
+public:
+    explicit Figures(std::string stack) : prefix_(std::move(stack) + ".") {}
+
+    void Print(const std::string& name, double value, const char* unit, const std::string& note) const {
+        std::printf("%s%s: %.1f %s (%s)\n", prefix_.c_str(), name.c_str(), value, unit, note.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::string prefix_;
+};
 
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
     char text[200];
@@ -65,25 +89,33 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
     return text;
 }
 
-void PrintRates(const std::string& name, const Rates& rates, const std::string& target, double floor) {
-    Print("idle." + name, rates.process, "wakeups/s",
-          target + Format("; floor %.1f/s; window thread %.1f/s; sound server %.1f/s", floor,
-                          rates.windowThread, rates.server));
+void PrintRates(const Figures& figures, const std::string& name, const Rates& rates,
+                const std::string& target, double floor) {
+    figures.Print("idle." + name, rates.process, "wakeups/s",
+                  target + Format("; floor %.1f/s; window thread %.1f/s; sound server %.1f/s", floor,
+                                  rates.windowThread, rates.server));
 }
 
-// Seconds until the server has no stream left (the game closed its stream).
-double StreamGone(const PrivateSoundServer& sound) {
+// Seconds until the game has closed its stream: its audio thread has gone and
+// the server, if any, has no stream left.
+double StreamGone(qint64 game, const PrivateSoundStack& sound) {
     const auto start = std::chrono::steady_clock::now();
-    while (sound.Streams() != 0 && std::chrono::steady_clock::now() - start < 20s) {
+    const QString server = sound.PulseAddress();
+    while ((e2e::HasThreadNamed(static_cast<pid_t>(game), "SDLAudioP") ||
+            (!server.isEmpty() && e2e::PlaybackStreams(server) != 0)) &&
+           std::chrono::steady_clock::now() - start < 20s) {
         std::this_thread::sleep_for(100ms);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Starts a program on the display and waits for its window; empty when none came.
-QString Launch(QProcess& process, const QString& program, const QString& title) {
+QString Launch(QProcess& process, const QString& program, const QString& title, const QStringList& env = {}) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : env) environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    process.setProcessEnvironment(environment);
     process.start(program, {});
     if (!process.waitForStarted(10000)) return {};
     return e2e::WaitForWindow(title, 20s);
@@ -100,8 +132,9 @@ void Quit(QProcess& process) {
     if (!process.waitForFinished(5000)) process.kill();
 }
 
-int MeasureIdle(const Options& options, PrivateSoundServer& sound) {
-    const qint64 server = sound.Pid();
+int MeasureIdle(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
+    const std::vector<pid_t> server = sound.ServerPids();
+    const QString address = sound.PulseAddress();
 
     QProcess bare;
     const QString bareWindow = Launch(bare, QStringLiteral(BARE_WINDOW), "^Bare window$");
@@ -109,33 +142,37 @@ int MeasureIdle(const Options& options, PrivateSoundServer& sound) {
     Focus(bareWindow);
     std::this_thread::sleep_for(2s);
     const Rates floor = Measure(bare.processId(), server, options.span);
-    Print("idle.floor_bare_qt_window", floor.process, "wakeups/s",
-          Format("floor; window thread %.1f/s; sound server %.1f/s", floor.windowThread, floor.server));
+    figures.Print(
+        "idle.floor_bare_qt_window", floor.process, "wakeups/s",
+        Format("floor; window thread %.1f/s; sound server %.1f/s", floor.windowThread, floor.server));
 
     QProcess game;
-    const QString window = Launch(game, options.game, "^Kubrano$");
+    const QString window = Launch(game, options.game, "^Kubrano$", sound.Environment());
     if (window.isEmpty()) return std::fprintf(stderr, "the game window did not appear\n"), 1;
     Focus(window);
     std::this_thread::sleep_for(2s);
-    PrintRates("before_first_game", Measure(game.processId(), server, options.span), "target <= 5/s",
-               floor.process);
+    PrintRates(figures, "before_first_game", Measure(game.processId(), server, options.span),
+               "target <= 5 wakeups/s", floor.process);
 
     Xdotool({"key", "F2"});
     std::this_thread::sleep_for(400ms);
-    Print("sound.streams_while_start_cue_sounds", sound.Streams(), "streams", "expected 1");
-    Print("sound.stream_closed_after_start_cue", StreamGone(sound), "s",
-          "report: the 2.1 s cue, a second of grace, the null sink's start-up");
+    if (!address.isEmpty())
+        figures.Print("sound.streams_while_start_cue_sounds", e2e::PlaybackStreams(address), "streams",
+                      "expected 1");
+    figures.Print("sound.stream_closed_after_start_cue", StreamGone(game.processId(), sound), "s",
+                  "report: the 2.1 s cue, a second of grace, the null sink's start-up");
     const Rates playing = Measure(game.processId(), server, options.span);
-    PrintRates("playing_60ms", playing, "target <= 35/s", floor.process);
+    PrintRates(figures, "playing_60ms", playing, "target <= 35 wakeups/s", floor.process);
     // At the nominal rate: the game is not asked how many ticks it made.
     constexpr double TicksPerSecond = 1000.0 / 60.0;
-    Print("idle.playing_60ms.wakeups_per_tick", (playing.process - floor.process) / TicksPerSecond, "wakeups/tick",
-          Format("target <= 2 all threads; window thread %.2f/tick; bare window floor %.1f/s taken off",
-                 (playing.windowThread - floor.windowThread) / TicksPerSecond, floor.process));
+    figures.Print("idle.playing_60ms.wakeups_per_tick", (playing.process - floor.process) / TicksPerSecond,
+                  "wakeups/tick",
+                  Format("target <= 2 all threads; window thread %.2f/tick; bare window floor %.1f/s taken off",
+                         (playing.windowThread - floor.windowThread) / TicksPerSecond, floor.process));
 
     Focus(bareWindow);
-    PrintRates("other_application_in_front", Measure(game.processId(), server, options.span), "target <= 5/s",
-               floor.process);
+    PrintRates(figures, "other_application_in_front", Measure(game.processId(), server, options.span),
+               "target <= 5 wakeups/s", floor.process);
 
     Focus(window);
     const std::optional<QRect> board = e2e::FindBoard(e2e::Screen());
@@ -145,10 +182,10 @@ int MeasureIdle(const Options& options, PrivateSoundServer& sound) {
                       });
     Xdotool({"keyup", "space"});
     if (!over) return std::fprintf(stderr, "the game did not end\n"), 1;
-    Print("sound.stream_closed_after_game_over", StreamGone(sound), "s",
-          "report: the 3.35 s cue, a second of grace, the null sink's start-up");
-    PrintRates("game_over_timer_stopped", Measure(game.processId(), server, options.span), "target <= 5/s",
-               floor.process);
+    figures.Print("sound.stream_closed_after_game_over", StreamGone(game.processId(), sound), "s",
+                  "report: the 3.35 s cue, a second of grace, the null sink's start-up");
+    PrintRates(figures, "game_over_timer_stopped", Measure(game.processId(), server, options.span),
+               "target <= 5 wakeups/s", floor.process);
 
     Xdotool({"key", "F12"});
     if (!game.waitForFinished(5000)) Quit(game);
@@ -156,38 +193,76 @@ int MeasureIdle(const Options& options, PrivateSoundServer& sound) {
     return 0;
 }
 
-// The null sink renders two seconds ahead while it idles and does not take
-// that back when a new stream asks for less, so a fresh stream's second buffer
-// waits up to two seconds; a sound card's sink rewinds instead. Another stream
-// playing silence at low latency keeps the null sink as prompt as a card's.
-void MeasureLatency() {
-    for (const bool busySink : {true, false}) {
-        QProcess pacer;
-        if (busySink) {
-            pacer.setStandardOutputFile(QProcess::nullDevice());
-            pacer.start(QStringLiteral("pacat"),
-                        {"--raw", "--latency-msec=10", "--format=s16le", "--rate=48000", "--channels=2",
-                         "--stream-name=pacer", "/dev/zero"});
-            std::this_thread::sleep_for(500ms);
-        }
-        const std::string sink = busySink ? "" : ".idle_null_sink";
-        for (const bool openFirst : {false, true}) {
-            const Latencies latency = MeasureCueLatency(openFirst, 50);
-            const std::string name =
-                std::string("cue_latency") + sink + (openFirst ? ".stream_closed" : ".stream_open");
-            const std::string target = busySink ? (openFirst ? "target <= 80 ms" : "target <= 15 ms")
-                                                : "report: sink rendering 2 s ahead";
-            Print(name + ".p50", latency.p50, "ms", target + Format("; %.0f starts", latency.measured));
-            Print(name + ".p90", latency.p90, "ms", "report");
-            Print(name + ".max", latency.max, "ms", target);
-        }
-        if (busySink) Quit(pacer);
+// `untimed` says why a figure has no target, if it has none.
+void PrintLatencies(const Figures& figures, const std::string& sink, const std::string& untimed) {
+    for (const bool openFirst : {false, true}) {
+        const Latencies latency = MeasureCueLatency(openFirst, 50);
+        const std::string name = "cue_latency" + sink + (openFirst ? ".stream_closed" : ".stream_open");
+        const std::string target =
+            untimed.empty() ? (openFirst ? "target <= 80 ms" : "target <= 15 ms") : "report: " + untimed;
+        figures.Print(name + ".p50", latency.p50, "ms", target + Format("; %.0f starts", latency.measured));
+        figures.Print(name + ".p90", latency.p90, "ms", "report");
+        figures.Print(name + ".max", latency.max, "ms", target);
     }
 }
 
-int Run(const Options& options, PrivateSoundServer& sound) {
-    const int failed = options.idle ? MeasureIdle(options, sound) : 0;
-    if (options.latency) MeasureLatency();
+// ALSA's null device takes whatever it is given at once: a stream on it never
+// waits for the device, so what would be its cost and latency means nothing.
+constexpr const char* Clockless = "ALSA's null device keeps no time";
+
+// PulseAudio's null sink is measured twice: kept prompt by another stream, as
+// a sound card's sink is (see sink_pacer.h), and idle. PipeWire's null sink
+// keeps time as a card's does.
+void MeasureLatency(const PrivateSoundStack& sound, const Figures& figures) {
+    if (sound.Stack() == SoundStack::Alsa) return PrintLatencies(figures, "", Clockless);
+    if (sound.Stack() != SoundStack::PulseAudio) return PrintLatencies(figures, "", "");
+    {
+        const e2e::SinkPacer pacer(sound.PulseAddress());
+        PrintLatencies(figures, "", "");
+    }
+    PrintLatencies(figures, ".idle_null_sink", "sink rendering 2 s ahead");
+}
+
+// The open stream's cost while a cue sounds, beside a reference player at the
+// same latency: pacat with the server length the game asks for, or pw-play
+// with the node latency SDL's pipewire driver asks for.
+void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
+    const std::vector<pid_t> server = sound.ServerPids();
+    const GameStreamCost game = MeasureGameStream(server, options.span);
+    const double buffersPerSecond = static_cast<double>(StreamFormat.rate) / BufferFrames;
+    const bool timed = sound.Stack() != SoundStack::Alsa;
+    figures.Print(
+        "stream.sdl_audio_thread_while_cue_sounds", game.audioThread, "wakeups/s",
+        (timed ? std::string("target <= 120 wakeups/s") : std::string("report: ") + Clockless) +
+            Format("; %.0f buffers/s; all sound threads %.1f/s", buffersPerSecond, game.soundThreads));
+    figures.Print("stream.sdl_audio_thread_wakeups_per_buffer", game.audioThread / buffersPerSecond,
+                  "wakeups", timed ? "target <= 1.0 per buffer" : std::string("report: ") + Clockless);
+    if (server.empty()) return;
+    const bool pipeWire = sound.Stack() == SoundStack::PipeWire;
+    const QString latencyMs = QString::number(pipeWire ? BufferFrames * 1000 / StreamFormat.rate
+                                                       : 4 * BufferFrames * 1000 / StreamFormat.rate);
+    const Load reference =
+        pipeWire ? MeasureReferenceStream(QStringLiteral("pw-play"), {"--latency=" + latencyMs + "ms"},
+                                          server, options.span)
+                 : MeasureReferenceStream(QStringLiteral("pacat"), {"--latency-msec=" + latencyMs}, server,
+                                          options.span);
+    const std::string referenceName =
+        std::string(pipeWire ? "pw-play" : "pacat") + " at " + latencyMs.toStdString() + " ms";
+    figures.Print("stream.server_while_cue_sounds", game.server.wakeups, "wakeups/s",
+                  "report; " + referenceName + Format(": %.1f/s", reference.wakeups));
+    figures.Print("stream.server_cpu_while_cue_sounds", game.server.cpu, "%",
+                  "report; " + referenceName + Format(": %.2f %%", reference.cpu));
+    figures.Print("stream.server_wakeups_vs_reference", game.server.wakeups / reference.wakeups, "x",
+                  "target <= 1.2 x; against " + referenceName);
+    figures.Print("stream.server_cpu_vs_reference", game.server.cpu / reference.cpu, "x",
+                  "target <= 1.2 x; against " + referenceName);
+}
+
+int Run(const Options& options, const PrivateSoundStack& sound) {
+    const Figures figures(e2e::NameOf(sound.Stack()));
+    const int failed = options.idle ? MeasureIdle(options, sound, figures) : 0;
+    if (options.latency) MeasureLatency(sound, figures);
+    if (options.streamCost) MeasureStreamCost(options, sound, figures);
     return failed;
 }
 
@@ -196,29 +271,39 @@ int Run(const Options& options, PrivateSoundServer& sound) {
 
 int main(int argc, char** argv) {
     using namespace kubrano::bench;
+    // As the game does, before any thread runs: the cue latency and the stream's
+    // cost are measured through the real player in this process.
+    kubrano::ExportServerBuffering();
     std::string game = KUBRANO_BINARY;
+    std::string stackName = "pulseaudio";
     int seconds = 10;
     bool noIdle = false;
     bool noLatency = false;
-    const IntOption numbers[] = {{"seconds", "length of each idle measurement", seconds, 1, 3600}};
+    bool noStreamCost = false;
+    const IntOption numbers[] = {{"seconds", "length of each idle and stream measurement", seconds, 1, 3600}};
     const SwitchOption switches[] = {{"no-idle", "skip the wake-up figures", noIdle},
-                                     {"no-latency", "skip the cue latency figures", noLatency}};
-    const TextOption texts[] = {{"game", "the program to measure (another build, for comparison)", game}};
-    if (const auto stop = ParseOptions(argc, argv,
-                                       "Wake-ups of the idle game beside a bare Qt window, and cue latency,\n"
-                                       "on a private X server and a private PulseAudio server.",
-                                       numbers, switches, texts))
+                                     {"no-latency", "skip the cue latency figures", noLatency},
+                                     {"no-stream-cost", "skip the open stream's cost", noStreamCost}};
+    const TextOption texts[] = {{"game", "the program to measure (another build, for comparison)", game},
+                                {"stack", "pipewire, pipewire-pulse, pulseaudio or alsa", stackName}};
+    if (const auto stop =
+            ParseOptions(argc, argv,
+                         "Wake-ups of the idle game beside a bare Qt window, cue latency and\n"
+                         "the open stream's cost, on a private X server and a private sound stack.",
+                         numbers, switches, texts))
         return *stop;
-    const Options options{QString::fromStdString(game), std::chrono::seconds(seconds), !noIdle, !noLatency};
+    const auto stack = kubrano::e2e::StackNamed(stackName);
+    if (!stack) return std::fprintf(stderr, "bench_idle: no stack named %s\n", stackName.c_str()), 2;
+    const Options options{QString::fromStdString(game), std::chrono::seconds(seconds), !noIdle, !noLatency,
+                          !noStreamCost};
     try {
         const kubrano::e2e::XServer display;
         if (!display.Running()) throw std::runtime_error("Xvfb did not start");
-        PrivateSoundServer sound;
+        const PrivateSoundStack sound(*stack);
         // Everything started from here on, this program included, uses the private servers.
         setenv("DISPLAY", display.Display().toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        setenv("PULSE_SERVER", sound.Address().toLocal8Bit().constData(), 1);
-        unsetenv("SDL_AUDIODRIVER");
+        sound.Export();
         unsetenv("WAYLAND_DISPLAY");
         QGuiApplication app(argc, argv);
         return Run(options, sound);

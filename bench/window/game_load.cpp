@@ -16,7 +16,7 @@
 #include "bench/process_cpu.h"
 #include "bench/report/figure.h"
 #include "bench/report/options.h"
-#include "bench/task_switches.h"
+#include "tests/e2e/task_switches.h"
 #include "window/display/image_transport.h"
 #include "window/main_window.h"
 
@@ -65,7 +65,7 @@ Load Measure(kubrano::TFAnwendung& window, int interval, int seconds) {
         ticks.Restarted();
     };
     if (interval > 0) newGame();
-    kubrano::bench::TaskSwitches switches(getpid());
+    kubrano::e2e::TaskSwitches switches(getpid());
     QTimer keepGoing;
     QObject::connect(&keepGoing, &QTimer::timeout, [&] {
         switches.Sample();  // threads that end (the sound stream's) keep their count

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/e2e/pulse_client.h"
+
 namespace kubrano::e2e {
 
 using namespace std::chrono_literals;
@@ -16,17 +18,18 @@ PrivateSoundServer::PrivateSoundServer() {
     env.insert("PULSE_RUNTIME_PATH", home_.filePath("runtime"));
     env.remove("DISPLAY");  // no X11 bell or session hooks
     // No configuration but a null sink and our own socket: no sound card needed.
+    // The sink does not rewind: its monitor would miss what a rewind renders again.
     server_.emplace(
         QStringLiteral("pulseaudio"),
         QStringList{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-F", "/dev/null",
-                    "--load=module-null-sink sink_name=null",
+                    "--load=module-null-sink sink_name=null norewinds=1",
                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + home_.filePath("native")},
         env);
     const auto deadline = std::chrono::steady_clock::now() + 15s;
     while (std::chrono::steady_clock::now() < deadline) {
         server_->WaitFor(0ms);
         if (server_->Ended()) throw std::runtime_error("pulseaudio ended at its start");
-        if (RunForOutput(QStringLiteral("pactl"), {"info"}, ClientEnvironment(), 5s)) return;
+        if (PulseAnswers(Address())) return;
         std::this_thread::sleep_for(100ms);
     }
     throw std::runtime_error("pulseaudio did not answer");
@@ -34,22 +37,8 @@ PrivateSoundServer::PrivateSoundServer() {
 
 QString PrivateSoundServer::Address() const { return "unix:" + home_.filePath("native"); }
 
-QProcessEnvironment PrivateSoundServer::ClientEnvironment() const {
-    QProcessEnvironment client = QProcessEnvironment::systemEnvironment();
-    client.insert("PULSE_SERVER", Address());
-    return client;
-}
+QString PrivateSoundServer::StreamDetails() const { return PlaybackStreamDetails(Address()); }
 
-QString PrivateSoundServer::StreamDetails() const {
-    const auto listed = RunForOutput(QStringLiteral("pactl"), {"list", "sink-inputs"}, ClientEnvironment(), 5s);
-    return listed ? QString::fromUtf8(*listed) : QString();
-}
-
-int PrivateSoundServer::Streams() const {
-    const auto listed =
-        RunForOutput(QStringLiteral("pactl"), {"list", "short", "sink-inputs"}, ClientEnvironment(), 5s);
-    if (!listed) return -1;
-    return static_cast<int>(QString::fromUtf8(*listed).split('\n', Qt::SkipEmptyParts).size());
-}
+int PrivateSoundServer::Streams() const { return PlaybackStreams(Address()); }
 
 }  // namespace kubrano::e2e

@@ -27,8 +27,6 @@ public:
     QString StreamDetails() const;
 
 private:
-    QProcessEnvironment ClientEnvironment() const;
-
     QTemporaryDir home_;
     std::optional<SpawnedProcess> server_;  // stopped before home_ goes
 };

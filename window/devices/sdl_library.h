@@ -12,7 +12,7 @@ namespace kubrano {
 #define KUBRANO_SDL_FUNCTIONS(X)                                                                  \
     X(InitSubSystem) X(QuitSubSystem) X(SetHint) X(SetHintWithPriority) X(TLSCleanup)             \
     X(RWFromConstMem) X(LoadWAV_RW) X(FreeWAV) X(BuildAudioCVT) X(ConvertAudio)                  \
-    X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice)                                    \
+    X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice) X(GetCurrentAudioDriver)           \
     X(NumJoysticks) X(JoystickOpen) X(JoystickClose) X(JoystickUpdate) X(JoystickEventState)      \
     X(JoystickGetAttached) X(JoystickNumAxes) X(JoystickGetAxis) X(JoystickNumButtons)            \
     X(JoystickGetButton)

@@ -8,9 +8,6 @@
 namespace kubrano {
 namespace {
 
-// About 11 ms at 48 kHz: a cue starts within one buffer of PlayCue.
-constexpr Uint16 BufferFrames = 512;
-
 void Fill(void* userdata, Uint8* stream, int length) {
     CueChannel& channel = *static_cast<CueChannel*>(userdata);
     const std::uint64_t begunBefore = channel.mixer.Begun();
@@ -35,7 +32,7 @@ bool OutputStream::Open() {
     wanted.freq = StreamFormat.rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(StreamFormat.channels);
-    wanted.samples = BufferFrames;
+    wanted.samples = static_cast<Uint16>(BufferFrames);
     wanted.callback = Fill;
     wanted.userdata = &channel_;
     // No changes allowed: the cues were converted for exactly this format.

@@ -13,6 +13,10 @@ namespace kubrano {
 // the device wants another.
 inline constexpr OutputFormat StreamFormat{48000, 2};
 
+// 10 ms: a cue starts within one buffer of PlayCue, and SDL's audio thread
+// wakes at most 100 times a second while the stream is open.
+inline constexpr int BufferFrames = 480;
+
 class OutputStream {
 public:
     explicit OutputStream(CueChannel& channel);

@@ -1,7 +1,6 @@
 #include "window/sound/stream_keeper.h"
 
-#include "window/devices/sdl_library.h"
-#include "window/devices/sdl_subsystem.h"
+#include "window/sound/audio_subsystem.h"
 #include "window/sound/output_stream.h"
 
 namespace kubrano {
@@ -20,15 +19,16 @@ void DropIfLate(CueChannel& channel, Clock::time_point waitingSince) {
 }
 
 // One step while the stream is closed: sleep until a cue comes, then open.
-void OpenWhenNeeded(CueChannel& channel, OutputStream& stream) {
+void OpenWhenNeeded(CueChannel& channel, OutputStream& stream, AudioSubsystem& audio) {
     if (!channel.mixer.Pending()) {
+        audio.Rest();
         channel.wakeup.Wait();
         return;
     }
     channel.output = SoundOutput::Opening;
     const auto opening = Clock::now();
     channel.sounding = false;
-    if (!stream.Open()) {
+    if (!audio.Start() || !stream.Open()) {
         // Silent, as without a device; the next cue tries again.
         channel.mixer.DropPending();
         channel.output = SoundOutput::Closed;
@@ -41,7 +41,7 @@ void OpenWhenNeeded(CueChannel& channel, OutputStream& stream) {
 }
 
 // One step while the stream is open: close it after the silence, else sleep until then.
-void CloseWhenSilent(CueChannel& channel, OutputStream& stream) {
+void CloseWhenSilent(CueChannel& channel, OutputStream& stream, AudioSubsystem& audio) {
     const auto closeAt = channel.lastSounding.Load() + channel.closeAfter;
     const auto now = Clock::now();
     if (now < closeAt) {
@@ -53,6 +53,7 @@ void CloseWhenSilent(CueChannel& channel, OutputStream& stream) {
     } else {
         // A cue started from here on waits as pending and reopens the stream.
         stream.Close();
+        audio.Rest();  // before Closed: a cue from then on finds the audio stopped, not stopping
         channel.output = SoundOutput::Closed;
     }
 }
@@ -61,7 +62,8 @@ void CloseWhenSilent(CueChannel& channel, OutputStream& stream) {
 
 void KeepStream(CueChannel& channel) {
     const auto starting = Clock::now();
-    if (!StartSdlSubsystem(SDL_INIT_AUDIO)) {
+    AudioSubsystem audio;  // stops last, once the stream is closed
+    if (!audio.Start()) {
         channel.output = SoundOutput::Unavailable;
         channel.mixer.DropPending();
         return;
@@ -72,14 +74,13 @@ void KeepStream(CueChannel& channel) {
         channel.output = SoundOutput::Closed;
         while (!channel.leaving) {
             if (stream.IsOpen()) {
-                CloseWhenSilent(channel, stream);
+                CloseWhenSilent(channel, stream, audio);
             } else {
-                OpenWhenNeeded(channel, stream);
+                OpenWhenNeeded(channel, stream, audio);
             }
         }
     }
     channel.output = SoundOutput::Closed;
-    StopSdlSubsystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace kubrano

@@ -1,0 +1,55 @@
+#include "tests/e2e/private_pipewire.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/e2e/pulse_client.h"
+#include "tests/e2e/spawned_process.h"
+
+namespace kubrano::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+QString CommandOf(pid_t pid) {
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
+}
+
+}  // namespace
+
+PrivatePipeWire::PrivatePipeWire() {
+    if (!home_.isValid()) throw std::runtime_error("no temporary folder");
+    daemons_.emplace(QStringLiteral(PRIVATE_PIPEWIRE), QStringList{home_.path()},
+                     QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment client = PulseClientEnvironment(PulseAddress());
+    // Streams are linked once WirePlumber has made the null sink the default.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        daemons_->WaitFor(0ms);
+        if (daemons_->Ended()) throw std::runtime_error("private-pipewire ended at its start");
+        const auto info = RunForOutput(QStringLiteral("pactl"), {"info"}, client, 5s);
+        if (info && info->contains("Default Sink: null")) return;
+        std::this_thread::sleep_for(100ms);
+    }
+    throw std::runtime_error("PipeWire's null sink did not become the default");
+}
+
+QString PrivatePipeWire::PulseAddress() const { return "unix:" + home_.filePath("pulse/native"); }
+
+std::vector<pid_t> PrivatePipeWire::Pids() const {
+    std::vector<pid_t> pids;
+    const pid_t script = daemons_->Pid();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(script));
+    if (!children.open(QIODevice::ReadOnly)) return pids;
+    for (const QString& child : QString::fromUtf8(children.readAll()).split(' ', Qt::SkipEmptyParts)) {
+        const pid_t pid = child.toInt();
+        if (CommandOf(pid) != QStringLiteral("dbus-daemon")) pids.push_back(pid);
+    }
+    return pids;
+}
+
+}  // namespace kubrano::e2e

@@ -1,0 +1,84 @@
+#include "tests/e2e/sound_stack.h"
+
+#include <stdlib.h>
+
+#include <QFile>
+#include <stdexcept>
+
+namespace kubrano::e2e {
+namespace {
+
+constexpr const char* Names[] = {"pipewire", "pipewire-pulse", "pulseaudio", "alsa"};
+
+// SDL's driver for each stack, in the order of SoundStack.
+constexpr const char* Drivers[] = {"pipewire", "pulseaudio", "pulseaudio", "alsa"};
+
+}  // namespace
+
+const char* NameOf(SoundStack stack) { return Names[static_cast<int>(stack)]; }
+
+std::optional<SoundStack> StackNamed(std::string_view name) {
+    for (const SoundStack stack : AllSoundStacks)
+        if (name == NameOf(stack)) return stack;
+    return std::nullopt;
+}
+
+PrivateSoundStack::PrivateSoundStack(SoundStack stack) : stack_(stack) {
+    switch (stack) {
+        case SoundStack::PipeWire:
+        case SoundStack::PipeWirePulse:
+            pipeWire_.emplace();
+            break;
+        case SoundStack::PulseAudio:
+            pulseAudio_.emplace();
+            break;
+        case SoundStack::Alsa:
+            if (!alsaDir_.isValid()) throw std::runtime_error("no temporary folder");
+            SetAlsaOutput();
+            break;
+    }
+}
+
+QStringList PrivateSoundStack::Environment() const {
+    QStringList entries{QStringLiteral("SDL_AUDIODRIVER=") + Drivers[static_cast<int>(stack_)]};
+    if (pipeWire_) entries << "PIPEWIRE_RUNTIME_DIR=" + pipeWire_->RuntimeDir();
+    if (!PulseAddress().isEmpty()) entries << "PULSE_SERVER=" + PulseAddress();
+    // The system's configuration, then ours with the default device.
+    if (stack_ == SoundStack::Alsa)
+        entries << "ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + alsaDir_.filePath("asound.conf");
+    return entries;
+}
+
+void PrivateSoundStack::Export() const {
+    for (const QString& entry : Environment())
+        setenv(entry.section('=', 0, 0).toLocal8Bit().constData(),
+               entry.section('=', 1).toLocal8Bit().constData(), 1);
+}
+
+std::vector<pid_t> PrivateSoundStack::ServerPids() const {
+    if (pipeWire_) return pipeWire_->Pids();
+    if (pulseAudio_) return {static_cast<pid_t>(pulseAudio_->Pid())};
+    return {};
+}
+
+QString PrivateSoundStack::PulseAddress() const {
+    if (pipeWire_) return pipeWire_->PulseAddress();
+    if (pulseAudio_) return pulseAudio_->Address();
+    return {};
+}
+
+void PrivateSoundStack::SetAlsaOutput(const QString& file) const {
+    // ALSA reads its configuration again at the next open once the file changed.
+    // Neither device keeps time: a stream on them runs as fast as it is fed.
+    const QString device =
+        file.isEmpty()
+            ? QStringLiteral("pcm.!default { type null }\n")
+            : QStringLiteral(R"(pcm.!default { type file slave.pcm "null" file "%1" format "raw" })"
+                             "\n")
+                  .arg(file);
+    QFile config(alsaDir_.filePath("asound.conf"));
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) || config.write(device.toUtf8()) < 0)
+        throw std::runtime_error("cannot write the ALSA configuration");
+}
+
+}  // namespace kubrano::e2e

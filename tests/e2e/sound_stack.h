@@ -1,0 +1,58 @@
+#pragma once
+// The ways the game's sound reaches a sink, each started privately for one
+// test or measurement run: PipeWire through SDL's own pipewire driver or
+// through pipewire-pulse, PulseAudio, and ALSA without any server.
+
+#include <sys/types.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/private_pipewire.h"
+#include "tests/e2e/sound_server.h"
+
+namespace kubrano::e2e {
+
+enum class SoundStack { PipeWire, PipeWirePulse, PulseAudio, Alsa };
+
+inline constexpr SoundStack AllSoundStacks[] = {SoundStack::PipeWire, SoundStack::PipeWirePulse,
+                                                SoundStack::PulseAudio, SoundStack::Alsa};
+
+// "pipewire", "pipewire-pulse", "pulseaudio", "alsa".
+const char* NameOf(SoundStack stack);
+std::optional<SoundStack> StackNamed(std::string_view name);
+
+class PrivateSoundStack {
+public:
+    // Starts the stack's servers; throws when they do not come up.
+    explicit PrivateSoundStack(SoundStack stack);
+    PrivateSoundStack(const PrivateSoundStack&) = delete;
+    PrivateSoundStack& operator=(const PrivateSoundStack&) = delete;
+
+    SoundStack Stack() const { return stack_; }
+    // "NAME=value" entries that send a program's sound here: SDL's driver
+    // and the server's address, or ALSA's configuration.
+    QStringList Environment() const;
+    // Sets them in this process; call while no thread reads the environment.
+    void Export() const;
+    // The sound server's processes; none for ALSA.
+    std::vector<pid_t> ServerPids() const;
+    // pipewire-pulse's or PulseAudio's address; empty for ALSA.
+    QString PulseAddress() const;
+
+    // ALSA's default device: discards, or writes the raw stream to `file`.
+    // The next stream opened uses it.
+    void SetAlsaOutput(const QString& file = {}) const;
+
+private:
+    SoundStack stack_;
+    QTemporaryDir alsaDir_;
+    std::optional<PrivatePipeWire> pipeWire_;
+    std::optional<PrivateSoundServer> pulseAudio_;
+};
+
+}  // namespace kubrano::e2e

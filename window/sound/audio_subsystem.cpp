@@ -1,0 +1,43 @@
+#include "window/sound/audio_subsystem.h"
+
+#include <string_view>
+
+#include "window/devices/sdl_library.h"
+#include "window/devices/sdl_subsystem.h"
+
+namespace kubrano {
+namespace {
+
+// The driver SDL chose at this start: without SDL_AUDIODRIVER it takes the first
+// that works, so a sound server started meanwhile may replace ALSA.
+bool DriverPollsForDevices() {
+    bool polls = false;
+    InSdlTurn([&polls] {
+        const char* const driver = LoadedSdl()->GetCurrentAudioDriver();
+        polls = driver != nullptr && std::string_view(driver) == "alsa";
+    });
+    return polls;
+}
+
+}  // namespace
+
+AudioSubsystem::~AudioSubsystem() { Stop(); }
+
+bool AudioSubsystem::Start() {
+    if (!running_) {
+        running_ = StartSdlSubsystem(SDL_INIT_AUDIO);
+        polls_ = running_ && DriverPollsForDevices();
+    }
+    return running_;
+}
+
+void AudioSubsystem::Rest() {
+    if (polls_) Stop();
+}
+
+void AudioSubsystem::Stop() {
+    if (running_) StopSdlSubsystem(SDL_INIT_AUDIO);
+    running_ = false;
+}
+
+}  // namespace kubrano

@@ -1,0 +1,30 @@
+#pragma once
+// SDL's audio subsystem as the sound thread holds it.
+
+namespace kubrano {
+
+// SDL's ALSA driver looks for new sound cards ten times a second for as long
+// as its audio runs; the sound servers' drivers are told of new devices
+// instead. With a driver that polls, the audio runs only while the stream is
+// open, so a closed stream costs nothing: a card plugged in meanwhile is found
+// when the next cue starts the audio again.
+class AudioSubsystem {
+public:
+    AudioSubsystem() = default;
+    ~AudioSubsystem();
+    AudioSubsystem(const AudioSubsystem&) = delete;
+    AudioSubsystem& operator=(const AudioSubsystem&) = delete;
+
+    // Starts SDL's audio unless it runs; whether it runs.
+    bool Start();
+    // With no stream open: stops the audio if its driver polls for devices.
+    void Rest();
+
+private:
+    void Stop();
+
+    bool running_ = false;
+    bool polls_ = false;
+};
+
+}  // namespace kubrano
