@@ -140,6 +140,10 @@ TEST_P(SoundStacks, GameSleepsBehindAnotherWindowAndAtGameOver) {
     const bool over = WaitFor(60s, [&](const QImage& s) { return TopRowOf(s, *board, BannerYellow) >= 0; });
     Xdotool({"keyup", "space"});
     ASSERT_TRUE(over) << "holding the drop key never ended the game";
+    // The banner can be up before the game-over cue's stream is: a server may
+    // take tens of milliseconds to open one.
+    EXPECT_TRUE(Eventually([&] { return HasThreadNamed(pid, "SDLAudioP"); }, 5s))
+        << "the game-over cue opened no stream";
     const double atGameOver = WakeupsOnceTheStreamIsClosed(pid);
     EXPECT_GE(atGameOver, 0) << "the game-over cue's stream never closed";
     if (CountWakeups) {
