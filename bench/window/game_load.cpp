@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -36,58 +37,86 @@ struct Load {
     double ticksPerSecond = 0;
 };
 
-// Counts the game's ticks from its tick counter, read now and then.
-class TickCount {
-public:
-    explicit TickCount(const kubrano::GameState& state) : state_(state), last_(state.Ticks) {}
-    // A counter below the last reading started over with a new game.
-    void Read() {
-        const int now = state_.Ticks;
-        total_ += now >= last_ ? now - last_ : now;
-        last_ = now;
-    }
-    void Restarted() { last_ = state_.Ticks; }
-    long Total() const { return total_; }
+// What the process has spent and done up to a moment.
+struct Reading {
+    std::chrono::nanoseconds cpu{};
+    qint64 wallNs = 0;
+    long switches = 0;
+    long mainThreadSwitches = 0;
+    long ticks = 0;
 
-private:
-    const kubrano::GameState& state_;
-    int last_;
-    long total_ = 0;
+    Reading operator-(const Reading& o) const {
+        return {cpu - o.cpu, wallNs - o.wallNs, switches - o.switches, mainThreadSwitches - o.mainThreadSwitches,
+                ticks - o.ticks};
+    }
+    Reading& operator+=(const Reading& o) {
+        cpu += o.cpu;
+        wallNs += o.wallNs;
+        switches += o.switches;
+        mainThreadSwitches += o.mainThreadSwitches;
+        ticks += o.ticks;
+        return *this;
+    }
 };
 
-// Runs the event loop for `seconds` with the check for the game's end; plays
-// with no input when `interval` is set, starting over whenever the game ends.
+// Runs the event loop until `seconds` have been measured. With an `interval`
+// it plays with no input, starting over whenever the game ends; each game is
+// measured from the end of its starting cue to its last tick, so the figures
+// are the tick's, not the cue's or the game over's.
 Load Measure(kubrano::TFAnwendung& window, int interval, int seconds) {
-    TickCount ticks(window.State());
-    const auto newGame = [&] {
-        window.MMNewClick();
-        window.Timer().SetInterval(interval);
-        ticks.Restarted();
-    };
-    if (interval > 0) newGame();
     kubrano::e2e::TaskSwitches switches(getpid());
-    QTimer keepGoing;
-    QObject::connect(&keepGoing, &QTimer::timeout, [&] {
-        switches.Sample();  // threads that end (the sound stream's) keep their count
-        ticks.Read();
-        if (interval > 0 && !window.Timer().Enabled()) newGame();
-    });
-    keepGoing.start(CheckMs);
-
-    const auto cpuBefore = kubrano::ProcessCpuTime();
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(seconds * 1000, [] { QApplication::exit(0); });
+    const auto now = [&] {
+        switches.Sample();  // threads that end (the sound stream's) keep their count
+        return Reading{kubrano::ProcessCpuTime(), wall.nsecsElapsed(), switches.Total(), switches.MainThread(),
+                       window.State().Ticks};
+    };
+
+    Reading measured;
+    std::optional<Reading> segment;  // the game measured now, since when
+    const auto endSegment = [&] {
+        if (segment) measured += now() - *segment;
+        segment.reset();
+    };
+    QTimer cueEnd;
+    cueEnd.setSingleShot(true);
+    QObject::connect(&cueEnd, &QTimer::timeout, [&] {
+        if (window.Timer().Enabled()) segment = now();
+    });
+    const auto newGame = [&] {
+        endSegment();
+        window.MMNewClick();
+        window.Timer().SetInterval(interval);
+        cueEnd.start(CueMs);
+    };
+    if (interval > 0)
+        newGame();
+    else
+        segment = now();
+
+    const qint64 wanted = qint64{seconds} * 1'000'000'000;
+    QTimer keepGoing;
+    QObject::connect(&keepGoing, &QTimer::timeout, [&] {
+        if (interval > 0 && !window.Timer().Enabled()) newGame();
+        if (!segment) {
+            switches.Sample();
+            return;
+        }
+        const Reading sofar = now() - *segment;
+        if (measured.wallNs + sofar.wallNs >= wanted) QApplication::exit(0);
+    });
+    keepGoing.start(CheckMs);
     QApplication::exec();
-    switches.Sample();
-    ticks.Read();
     keepGoing.stop();
+    endSegment();
     window.Timer().SetEnabled(false);
-    const auto cpu = kubrano::ProcessCpuTime() - cpuBefore;
-    const double elapsed = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    return {100.0 * static_cast<double>(cpu.count()) / (elapsed * 1e9),
-            static_cast<double>(switches.Total()) / elapsed, static_cast<double>(switches.MainThread()) / elapsed,
-            static_cast<double>(ticks.Total()) / elapsed};
+
+    const double elapsed = static_cast<double>(measured.wallNs) / 1e9;
+    return {100.0 * static_cast<double>(measured.cpu.count()) / static_cast<double>(measured.wallNs),
+            static_cast<double>(measured.switches) / elapsed,
+            static_cast<double>(measured.mainThreadSwitches) / elapsed,
+            static_cast<double>(measured.ticks) / elapsed};
 }
 
 std::string Format(const char* format, double a, double b = 0) {
