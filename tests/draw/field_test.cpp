@@ -300,6 +300,45 @@ TEST_F(DrawFirstShow, IsTheBoardsBlankWhenTheBoardChangesElseThePreviewsBlank) {
     EXPECT_EQ(drawing.FirstShow(start, first), Blank(start)) << "the banner goes";
 }
 
+// FirstShow's drawing and earlier redraws are kept and reused: whatever came
+// before, a redraw leaves exactly the board asked for, and shows it.
+TEST_F(DrawFirstShow, ARedrawAfterAnyStepsShowsItsOwnBoard) {
+    const GameState a = BoardFromText(MixedBoard, TPiece);
+    const GameState b = BoardFromText(EmptyBoard, TPiece);
+    struct Case {
+        const char* steps;
+        std::function<void(FieldDrawing&)> run;
+    };
+    const Case cases[] = {
+        {"first show of another board", [&](FieldDrawing& d) { d.FirstShow(start, b); }},
+        {"first show of the same board", [&](FieldDrawing& d) { d.FirstShow(start, a); }},
+        {"redraw, banner", [&](FieldDrawing& d) { d.ZeichneFeld(a), d.DrawGameOver(); }},
+        {"redraw, cleared", [&](FieldDrawing& d) { d.ZeichneFeld(a), d.ClearBoardSurface(); }},
+        {"banner, first show", [&](FieldDrawing& d) { d.DrawGameOver(), d.FirstShow(start, a); }},
+        {"first show and redraw of another, first show",
+         [&](FieldDrawing& d) { d.ZeichneFeld(a), d.FirstShow(start, b), d.ZeichneFeld(b), d.FirstShow(start, a); }},
+        {"first show, its redraw, another redraw",
+         [&](FieldDrawing& d) { d.FirstShow(start, a), d.ZeichneFeld(a), d.ZeichneFeld(b); }},
+        {"first show, redraw of another",
+         [&](FieldDrawing& d) { d.FirstShow(start, a), d.ZeichneFeld(b); }},
+    };
+    for (const Case& c : cases) {
+        DrawSurface board{QStringLiteral("Board surface")};
+        DrawSurface preview{QStringLiteral("Preview surface")};
+        FieldDrawing drawing{board, preview, test::TestPictures};
+        board.resize(128, 320);
+        preview.resize(64, 64);
+        board.show();
+        preview.show();
+        drawing.ZeichneFeld(b);
+        c.run(drawing);
+        drawing.ZeichneFeld(a);
+        EXPECT_EQ(FirstDifference(board.BackBuffer(), ExpectedBoard(a)), std::nullopt) << c.steps;
+        EXPECT_TRUE(board.Shows(ExpectedBoard(a))) << c.steps << ": not what the screen has";
+        EXPECT_EQ(drawing.FirstShow(start, a), Blank(Blank(start))) << c.steps << ": shown as it is";
+    }
+}
+
 TEST_F(DrawFirstShow, IsTheStartWhereTheBoardWaitsOnItsOwn) {
     board.SetVBlankWaiter([] {});
     EXPECT_EQ(drawing.FirstShow(start, BoardFromText(MixedBoard, TPiece)), start);

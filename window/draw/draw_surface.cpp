@@ -33,7 +33,10 @@ void DrawSurface::FillRaw(std::uint32_t raw) {
     if (ready_) backBuffer_.fill(RawToRgb(raw));
 }
 
-void DrawSurface::Present() {
+void DrawSurface::Present() { Show(std::nullopt); }
+void DrawSurface::PresentChanged(const QRect& changed) { Show(changed); }
+
+void DrawSurface::Show(std::optional<QRect> known) {
     if (!ready_) return;
     if (waitForVBlank_)
         waitForVBlank_();
@@ -45,16 +48,19 @@ void DrawSurface::Present() {
     // A repaint sends its area to the display server, and most ticks change
     // nothing on the board or a few rows of it; comparing costs a fraction of
     // that. Only the rows that changed are sent.
-    QRect changed = rect();
+    QRect changed = backBuffer_.rect();
     if (presented_.size() != backBuffer_.size()) {
         presented_ = QImage(backBuffer_.size(), backBuffer_.format());
     } else {
-        const std::optional<QRect> rows = ChangedRows(presented_, backBuffer_);
-        if (!rows) return;
-        changed = *rows;
+        const std::optional<QRect> rows = known ? std::optional(known->intersected(backBuffer_.rect()))
+                                                : ChangedRows(presented_, backBuffer_);
+        if (!rows || rows->isEmpty()) return;
+        // Whole rows: the copy below goes by rows.
+        changed = QRect(0, rows->top(), backBuffer_.width(), rows->height());
     }
     if (sharedWaits_) sharedWaits_->Settle();
-    std::memcpy(presented_.bits(), backBuffer_.constBits(), static_cast<std::size_t>(backBuffer_.sizeInBytes()));
+    const auto bytes = static_cast<std::size_t>(backBuffer_.bytesPerLine()) * static_cast<std::size_t>(changed.height());
+    std::memcpy(presented_.scanLine(changed.top()), backBuffer_.constScanLine(changed.top()), bytes);
     repaint(changed);
 }
 

@@ -54,6 +54,9 @@ public:
     // buffer equal to the one last shown is not sent to the display again,
     // and of another only the band of rows that changed.
     void Present();
+    // Present for a caller that knows the buffer differs from the one last
+    // shown only inside `changed` (empty: nowhere), so nothing is compared.
+    void PresentChanged(const QRect& changed);
 
     // Whether `image` is what the last present showed.
     bool Shows(const QImage& image) const;
@@ -69,6 +72,8 @@ protected:
 
 private:
     void SetUp();
+    // Waits, then sends the changed band: the one given, or found by comparing.
+    void Show(std::optional<QRect> known);
 
     QString name_;
     SetupStep setupStep_;

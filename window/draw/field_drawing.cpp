@@ -13,6 +13,22 @@ namespace {
 constexpr int CellSize = 16;
 constexpr int GameOverY = 160;  // over board row 11
 
+// The band of pixel rows where boards drawn from `a` and `b` differ; empty
+// where they would look the same.
+QRect ChangedBand(const Board& a, const Board& b, int width) {
+    const auto differs = [&](int y) {
+        for (int x = Board::MinX; x <= Board::MaxX; ++x)
+            if (a(x, y) != b(x, y)) return true;
+        return false;
+    };
+    int top = FirstVisibleRow;
+    while (top <= Board::MaxY && !differs(top)) ++top;
+    if (top > Board::MaxY) return {};
+    int bottom = Board::MaxY;
+    while (!differs(bottom)) --bottom;
+    return QRect(0, (top - 1) * CellSize, width, (bottom - top + 1) * CellSize);
+}
+
 }  // namespace
 
 FieldDrawing::FieldDrawing(DrawSurface& board, DrawSurface& preview, PictureLoader loader)
@@ -43,7 +59,16 @@ void FieldDrawing::ZeichneFeld(const GameState& state) {
     if (!board_.ReadyToDraw() || !pictures_) return;
     const bool previewReady = preview_.ReadyToDraw();
 
-    DrawBoard(state, board_.BackBuffer());
+    // Most ticks leave the board as it was, or as FirstShow already drew it.
+    if (backDrawn_ != state.Feld) {
+        if (scratchDrawn_ == state.Feld) {
+            std::swap(scratch_, board_.BackBuffer());
+            std::swap(scratchDrawn_, backDrawn_);
+        } else {
+            DrawBoard(state, board_.BackBuffer());
+            backDrawn_ = state.Feld;
+        }
+    }
     if (previewReady) preview_.FillRaw(BackgroundRaw);
 
     if (previewReady)
@@ -52,7 +77,12 @@ void FieldDrawing::ZeichneFeld(const GameState& state) {
                 pictures_->DrawPicture(state.Vorschau(x, y), preview_, (x - 1) * CellSize,
                                        (y - 1) * CellSize);
 
-    board_.Present();
+    // Known boards on both sides tell the changed rows without comparing pixels.
+    if (backDrawn_ && shownDrawn_)
+        board_.PresentChanged(ChangedBand(*shownDrawn_, *backDrawn_, board_.BackBuffer().width()));
+    else
+        board_.Present();
+    if (board_.isVisible()) shownDrawn_ = backDrawn_;
     if (previewReady) preview_.Present();
     Finish();
 }
@@ -60,11 +90,16 @@ void FieldDrawing::ZeichneFeld(const GameState& state) {
 void FieldDrawing::DrawGameOver() {
     if (!board_.ReadyToDraw() || !pictures_) return;
     pictures_->DrawPicture(GameOverPicture, board_, 0, GameOverY);
+    backDrawn_.reset();
     board_.Present();
+    if (board_.isVisible()) shownDrawn_.reset();
     Finish();
 }
 
-void FieldDrawing::ClearBoardSurface() { board_.FillRaw(ClearedRaw); }
+void FieldDrawing::ClearBoardSurface() {
+    board_.FillRaw(ClearedRaw);
+    backDrawn_.reset();
+}
 
 std::chrono::nanoseconds FieldDrawing::Period() const {
     const QScreen* screen = board_.screen();
@@ -89,9 +124,15 @@ FieldDrawing::TimePoint FieldDrawing::FirstShow(TimePoint start, const GameState
     if (!preview_.ReadyToDraw()) return boardBlank;
     // A board that would come out as it is shown is not shown again: the
     // redraw's first act that shows is the preview's, a blank later.
-    if (scratch_.size() != board_.BackBuffer().size()) scratch_ = QImage(board_.BackBuffer().size(), QImage::Format_RGB32);
-    DrawBoard(state, scratch_);
-    return board_.Shows(scratch_) ? NextVBlank(boardBlank, Period()) : boardBlank;
+    const TimePoint previewBlank = NextVBlank(boardBlank, Period());
+    if (shownDrawn_ == state.Feld) return previewBlank;
+    // Another board may still draw the same pixels: ask the picture itself.
+    if (scratchDrawn_ != state.Feld || scratch_.size() != board_.BackBuffer().size()) {
+        if (scratch_.size() != board_.BackBuffer().size()) scratch_ = QImage(board_.BackBuffer().size(), QImage::Format_RGB32);
+        DrawBoard(state, scratch_);
+        scratchDrawn_ = state.Feld;
+    }
+    return board_.Shows(scratch_) ? previewBlank : boardBlank;
 }
 
 void FieldDrawing::CountWaitsFrom(std::optional<TimePoint> start) { waits_.CountFrom(start); }

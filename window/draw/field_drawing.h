@@ -62,6 +62,11 @@ private:
     std::optional<PictureList> pictures_;
     VBlankWaits waits_;
     QImage scratch_;  // the board as a redraw would draw it, for FirstShow
+    // The board each picture was drawn from; none when it holds anything else
+    // (black, the banner). The shown one is what the screen has.
+    std::optional<Board> backDrawn_;
+    std::optional<Board> shownDrawn_;
+    std::optional<Board> scratchDrawn_;
 };
 
 }  // namespace kubrano
