@@ -60,7 +60,8 @@ void LoopWake::Start(std::chrono::nanoseconds after) {
 }
 
 void LoopWake::Stop() {
-    armed_ = false;
+    // A wake that has fired is off already: no call to the kernel each tick.
+    if (!std::exchange(armed_, false)) return;
 #ifdef __linux__
     if (fd_ >= 0) {
         const itimerspec off{};

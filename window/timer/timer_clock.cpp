@@ -18,15 +18,16 @@ using std::chrono::steady_clock;
 // How far ahead of a moment a sleep ends. The kernel wakes a sleeper some
 // tens of microseconds late (more on a virtual machine), so the sleep ends a
 // margin early and the rest is spent reading the clock. The margin follows
-// the recent wake-up delays: it settles near their 80th percentile, which
-// keeps the spinning short while most sleeps still end in time.
+// the recent wake-up delays: it settles near their median, which keeps the
+// spinning short; a wake-up later than that is late by its excess over the
+// median only, where a plain timer is late by the whole delay.
 class Margin {
 public:
     microseconds Value() const { return value_; }
 
     void Learn(steady_clock::duration delay) {
         if (delay > Largest) return;
-        value_ += delay > value_ ? 4 * Step : -Step;
+        value_ += delay > value_ ? Step : -Step;
         value_ = std::clamp(value_, Smallest, Largest);
     }
 
