@@ -1,16 +1,20 @@
 // The game's sound stream as a desktop's sound settings see it: the real
 // program on a private X server plays its start cue into a private
-// PulseAudio, which lists the stream with the game's name, icon, desktop
-// entry and role. What the user set in the environment is left as it is.
+// PulseAudio or PipeWire's pulse server, which lists the stream with the
+// game's name, icon, desktop entry and role. What the user set in the
+// environment is left as it is.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <tuple>
 #include <thread>
 
 #include "tests/e2e/private_display_main.h"
 #include "tests/e2e/process_stop.h"
-#include "tests/e2e/sound_server.h"
+#include "tests/e2e/pulse_client.h"
+#include "tests/e2e/sound_stack.h"
 #include "tests/e2e/x_driver.h"
 
 namespace {
@@ -24,13 +28,13 @@ struct Case {
     QStringList properties;   // lines the listed stream must show
 };
 
-class SoundStream : public ::testing::TestWithParam<Case> {};
+class SoundStream : public ::testing::TestWithParam<std::tuple<SoundStack, Case>> {};
 
 TEST_P(SoundStream, SaysWhoseItIs) {
-    const PrivateSoundServer server;
+    const auto& [stack, naming] = GetParam();
+    const PrivateSoundStack server(stack);
     QProcess game;
-    const QString window = StartGame(
-        game, QStringList{"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + server.Address()} + GetParam().environment);
+    const QString window = StartGame(game, server.Environment() + naming.environment);
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
     ASSERT_TRUE(Focus(window)) << "the window never took the keyboard focus";
 
@@ -39,30 +43,35 @@ TEST_P(SoundStream, SaysWhoseItIs) {
     QString listed;
     for (const auto end = std::chrono::steady_clock::now() + 5s;
          listed.isEmpty() && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms))
-        if (server.Streams() > 0) listed = server.StreamDetails();
+        if (PlaybackStreams(server.PulseAddress()) > 0) listed = PlaybackStreamDetails(server.PulseAddress());
     ASSERT_FALSE(listed.isEmpty()) << "F2's cue opened no stream";
-    for (const QString& property : GetParam().properties)
+    for (const QString& property : naming.properties)
         EXPECT_TRUE(listed.contains(property)) << "no " << property.toStdString() << " in:\n"
                                                << listed.toStdString();
     Stop(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OnPulseAudio, SoundStream,
-    ::testing::Values(
-        Case{"AsTheGameNamesIt",
-             {},
-             {R"(application.name = "Kubrano")", R"(application.icon_name = "io.github.kubrano.Kubrano")",
-              R"(application.id = "io.github.kubrano.Kubrano")", R"(media.role = "game")",
-              R"(media.name = "Spielgeräusche")"}},
-        Case{"AsTheUserNamesIt",
-             {"PULSE_PROP_application.icon_name=my-icon", "PULSE_PROP_application.id=my.id",
-              "PULSE_PROP_media.role=music", "SDL_AUDIO_DEVICE_APP_NAME=Mine",
-              "SDL_AUDIO_DEVICE_STREAM_NAME=Bleeps"},
-             {R"(application.name = "Mine")", R"(application.icon_name = "my-icon")",
-              R"(application.id = "my.id")", R"(media.role = "music")",
-              R"(media.name = "Bleeps")"}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+const Case Namings[] = {
+    {"AsTheGameNamesIt",
+     {},
+     {R"(application.name = "Kubrano")", R"(application.icon_name = "io.github.kubrano.Kubrano")",
+      R"(application.id = "io.github.kubrano.Kubrano")", R"(media.role = "game")",
+      R"(media.name = "Spielgeräusche")"}},
+    {"AsTheUserNamesIt",
+     {"PULSE_PROP_application.icon_name=my-icon", "PULSE_PROP_application.id=my.id", "PULSE_PROP_media.role=music",
+      "SDL_AUDIO_DEVICE_APP_NAME=Mine", "SDL_AUDIO_DEVICE_STREAM_NAME=Bleeps"},
+     {R"(application.name = "Mine")", R"(application.icon_name = "my-icon")", R"(application.id = "my.id")",
+      R"(media.role = "music")", R"(media.name = "Bleeps")"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(OnEachPulseServer, SoundStream,
+                         ::testing::Combine(::testing::Values(SoundStack::PulseAudio, SoundStack::PipeWirePulse),
+                                            ::testing::ValuesIn(Namings)),
+                         [](const ::testing::TestParamInfo<SoundStream::ParamType>& info) {
+                             std::string stack = NameOf(std::get<0>(info.param));
+                             std::erase(stack, '-');
+                             return stack + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 
