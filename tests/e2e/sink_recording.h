@@ -17,7 +17,8 @@ namespace kubrano::e2e {
 class SinkRecording {
 public:
     // Returns once recording runs; throws when it cannot start. For ALSA,
-    // the next stream opened is recorded.
+    // the stack must record (AlsaDevice::Record), and the last stream opened
+    // before Finish is what is recorded.
     explicit SinkRecording(const PrivateSoundStack& stack);
     SinkRecording(const SinkRecording&) = delete;
     SinkRecording& operator=(const SinkRecording&) = delete;
@@ -27,8 +28,8 @@ public:
     std::vector<std::int16_t> Finish();
 
 private:
-    const PrivateSoundStack& stack_;
     QTemporaryDir dir_;
+    QString file_;
     std::optional<SpawnedProcess> parec_;
 };
 

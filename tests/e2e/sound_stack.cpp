@@ -23,7 +23,7 @@ std::optional<SoundStack> StackNamed(std::string_view name) {
     return std::nullopt;
 }
 
-PrivateSoundStack::PrivateSoundStack(SoundStack stack) : stack_(stack) {
+PrivateSoundStack::PrivateSoundStack(SoundStack stack, AlsaDevice alsa) : stack_(stack) {
     switch (stack) {
         case SoundStack::PipeWire:
         case SoundStack::PipeWirePulse:
@@ -34,7 +34,8 @@ PrivateSoundStack::PrivateSoundStack(SoundStack stack) : stack_(stack) {
             break;
         case SoundStack::Alsa:
             if (!alsaDir_.isValid()) throw std::runtime_error("no temporary folder");
-            SetAlsaOutput();
+            recording_ = alsa == AlsaDevice::Record;
+            WriteAlsaConfiguration();
             break;
     }
 }
@@ -67,17 +68,22 @@ QString PrivateSoundStack::PulseAddress() const {
     return {};
 }
 
-void PrivateSoundStack::SetAlsaOutput(const QString& file) const {
-    // ALSA reads its configuration again at the next open once the file changed.
+QString PrivateSoundStack::AlsaRecordingFile() const {
+    return recording_ ? alsaDir_.filePath("sink.raw") : QString();
+}
+
+void PrivateSoundStack::WriteAlsaConfiguration() const {
+    // Written once, before any stream: ALSA keeps the configuration it read
+    // at times even after the file has changed, and a stream then went to a
+    // device of an earlier configuration.
     // Neither device keeps time: a stream on them runs as fast as it is fed.
     const QString device =
-        file.isEmpty()
-            ? QStringLiteral("pcm.!default { type null }\n")
-            : QStringLiteral(R"(pcm.!default { type file slave.pcm "null" file "%1" format "raw" })"
-                             "\n")
-                  .arg(file);
+        recording_ ? QStringLiteral(R"(pcm.!default { type file slave.pcm "null" file "%1" format "raw" })"
+                                    "\n")
+                         .arg(AlsaRecordingFile())
+                   : QStringLiteral("pcm.!default { type null }\n");
     QFile config(alsaDir_.filePath("asound.conf"));
-    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) || config.write(device.toUtf8()) < 0)
+    if (!config.open(QIODevice::WriteOnly) || config.write(device.toUtf8()) < 0)
         throw std::runtime_error("cannot write the ALSA configuration");
 }
 

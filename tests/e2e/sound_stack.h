@@ -19,6 +19,9 @@ namespace kubrano::e2e {
 
 enum class SoundStack { PipeWire, PipeWirePulse, PulseAudio, Alsa };
 
+// What ALSA's default device does with a stream when there is no server.
+enum class AlsaDevice { Discard, Record };
+
 inline constexpr SoundStack AllSoundStacks[] = {SoundStack::PipeWire, SoundStack::PipeWirePulse,
                                                 SoundStack::PulseAudio, SoundStack::Alsa};
 
@@ -28,8 +31,9 @@ std::optional<SoundStack> StackNamed(std::string_view name);
 
 class PrivateSoundStack {
 public:
-    // Starts the stack's servers; throws when they do not come up.
-    explicit PrivateSoundStack(SoundStack stack);
+    // Starts the stack's servers; throws when they do not come up. `alsa`
+    // matters for SoundStack::Alsa only.
+    explicit PrivateSoundStack(SoundStack stack, AlsaDevice alsa = AlsaDevice::Discard);
     PrivateSoundStack(const PrivateSoundStack&) = delete;
     PrivateSoundStack& operator=(const PrivateSoundStack&) = delete;
 
@@ -44,12 +48,15 @@ public:
     // pipewire-pulse's or PulseAudio's address; empty for ALSA.
     QString PulseAddress() const;
 
-    // ALSA's default device: discards, or writes the raw stream to `file`.
-    // The next stream opened uses it.
-    void SetAlsaOutput(const QString& file = {}) const;
+    // Where a recording ALSA device writes each stream it opens, raw, from
+    // its start; empty unless recording.
+    QString AlsaRecordingFile() const;
 
 private:
+    void WriteAlsaConfiguration() const;
+
     SoundStack stack_;
+    bool recording_ = false;
     QTemporaryDir alsaDir_;
     std::optional<PrivatePipeWire> pipeWire_;
     std::optional<PrivateSoundServer> pulseAudio_;

@@ -53,12 +53,10 @@ class SoundStacks : public ::testing::TestWithParam<SoundStack> {};
 
 // Each cue on a stream of its own, opened for it and closed after it, as the
 // game plays a cue after a silence.
-// Disabled until two faults seen on a loaded machine are found: on PipeWire a
-// recording now and then fails the course check, and on ALSA's file device
-// SDL once reported "ALSA write failed (unrecoverable)" and a cue never
-// reached the file. Run it with --gtest_also_run_disabled_tests.
-TEST_P(SoundStacks, DISABLED_EachCueReachesTheSinkAsBuilt) {
-    const PrivateSoundStack stack(GetParam());
+class SoundStackCues : public SoundStacks {};
+
+TEST_P(SoundStackCues, EachCueReachesTheSinkAsBuilt) {
+    const PrivateSoundStack stack(GetParam(), AlsaDevice::Record);
     stack.Export();
     std::optional<SinkPacer> pacer;
     if (stack.Stack() == SoundStack::PulseAudio) pacer.emplace(stack.PulseAddress());
@@ -152,12 +150,21 @@ TEST_P(SoundStacks, GameSleepsBehindAnotherWindowAndAtGameOver) {
     Stop(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, SoundStacks, ::testing::ValuesIn(AllSoundStacks),
-                         [](const ::testing::TestParamInfo<SoundStack>& info) {
-                             std::string name = NameOf(info.param);
-                             std::erase(name, '-');
-                             return name;
-                         });
+std::string StackTestName(const ::testing::TestParamInfo<SoundStack>& info) {
+    std::string name = NameOf(info.param);
+    std::erase(name, '-');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SoundStacks, ::testing::ValuesIn(AllSoundStacks), StackTestName);
+INSTANTIATE_TEST_SUITE_P(Each, SoundStackCues,
+                         ::testing::Values(SoundStack::PipeWirePulse, SoundStack::PulseAudio, SoundStack::Alsa),
+                         StackTestName);
+// On SDL's PipeWire driver a recording failed the course check once in a few
+// runs while a compiler loaded the machine (a graph cycle missed, by the game's
+// stream or by the recorder: not found yet). Run it with
+// --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Each, SoundStackCues, ::testing::Values(SoundStack::PipeWire), StackTestName);
 
 }  // namespace
 }  // namespace kubrano::e2e
