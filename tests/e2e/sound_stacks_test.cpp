@@ -56,6 +56,12 @@ class SoundStacks : public ::testing::TestWithParam<SoundStack> {};
 class SoundStackCues : public SoundStacks {};
 
 TEST_P(SoundStackCues, EachCueReachesTheSinkAsBuilt) {
+#if defined(__SANITIZE_THREAD__)
+    // Starting SDL's ALSA output (device list, configuration) takes longer
+    // than the half second a cue may wait for its stream, and the cue is
+    // dropped as it should be.
+    if (GetParam() == SoundStack::Alsa) GTEST_SKIP() << "ALSA opens too slowly under ThreadSanitizer";
+#endif
     const PrivateSoundStack stack(GetParam(), AlsaDevice::Record);
     stack.Export();
     std::optional<SinkPacer> pacer;
