@@ -166,10 +166,14 @@ INSTANTIATE_TEST_SUITE_P(Each, SoundStacks, ::testing::ValuesIn(AllSoundStacks),
 INSTANTIATE_TEST_SUITE_P(Each, SoundStackCues,
                          ::testing::Values(SoundStack::PipeWirePulse, SoundStack::PulseAudio, SoundStack::Alsa),
                          StackTestName);
-// On SDL's PipeWire driver a recording failed the course check once in a few
-// runs while a compiler loaded the machine (a graph cycle missed, by the game's
-// stream or by the recorder: not found yet). Run it with
-// --gtest_also_run_disabled_tests.
+// SDL's PipeWire driver keeps nothing in reserve at the server: the game's
+// callback must answer every 10 ms graph cycle from an ordinary-priority
+// thread, and on a machine busy with other programs a late answer puts a gap
+// into the cue. Under three busy loops 2 of 6 runs fail the course check here,
+// pipewire-pulse (40 ms held at the server, same recorder) none; with the
+// test and its servers all real-time none do. SDL tries PulseAudio and ALSA
+// first, so the game uses it only when the user names it. Run it
+// with --gtest_also_run_disabled_tests on a quiet machine.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Each, SoundStackCues, ::testing::Values(SoundStack::PipeWire), StackTestName);
 
 }  // namespace
