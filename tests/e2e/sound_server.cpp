@@ -37,8 +37,4 @@ PrivateSoundServer::PrivateSoundServer() {
 
 QString PrivateSoundServer::Address() const { return "unix:" + home_.filePath("native"); }
 
-QString PrivateSoundServer::StreamDetails() const { return PlaybackStreamDetails(Address()); }
-
-int PrivateSoundServer::Streams() const { return PlaybackStreams(Address()); }
-
 }  // namespace kubrano::e2e

@@ -21,10 +21,6 @@ public:
 
     QString Address() const;  // for PULSE_SERVER
     qint64 Pid() const { return server_->Pid(); }
-    // Playback streams the server has right now (pactl's sink inputs).
-    int Streams() const;
-    // The playback streams with all their properties, as `pactl list sink-inputs` shows them.
-    QString StreamDetails() const;
 
 private:
     QTemporaryDir home_;

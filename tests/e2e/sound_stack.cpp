@@ -17,6 +17,12 @@ constexpr const char* Drivers[] = {"pipewire", "pulseaudio", "pulseaudio", "alsa
 
 const char* NameOf(SoundStack stack) { return Names[static_cast<int>(stack)]; }
 
+std::string TestNameOf(SoundStack stack) {
+    std::string name = NameOf(stack);
+    std::erase(name, '-');
+    return name;
+}
+
 std::optional<SoundStack> StackNamed(std::string_view name) {
     for (const SoundStack stack : AllSoundStacks)
         if (name == NameOf(stack)) return stack;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,8 @@ inline constexpr SoundStack AllSoundStacks[] = {SoundStack::PipeWire, SoundStack
 
 // "pipewire", "pipewire-pulse", "pulseaudio", "alsa".
 const char* NameOf(SoundStack stack);
+// The name without dashes, as a test's name may carry it.
+std::string TestNameOf(SoundStack stack);
 std::optional<SoundStack> StackNamed(std::string_view name);
 
 class PrivateSoundStack {

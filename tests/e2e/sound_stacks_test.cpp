@@ -156,11 +156,7 @@ TEST_P(SoundStacks, GameSleepsBehindAnotherWindowAndAtGameOver) {
     Stop(game);
 }
 
-std::string StackTestName(const ::testing::TestParamInfo<SoundStack>& info) {
-    std::string name = NameOf(info.param);
-    std::erase(name, '-');
-    return name;
-}
+std::string StackTestName(const ::testing::TestParamInfo<SoundStack>& info) { return TestNameOf(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Each, SoundStacks, ::testing::ValuesIn(AllSoundStacks), StackTestName);
 INSTANTIATE_TEST_SUITE_P(Each, SoundStackCues,

@@ -68,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(OnEachPulseServer, SoundStream,
                          ::testing::Combine(::testing::Values(SoundStack::PulseAudio, SoundStack::PipeWirePulse),
                                             ::testing::ValuesIn(Namings)),
                          [](const ::testing::TestParamInfo<SoundStream::ParamType>& info) {
-                             std::string stack = NameOf(std::get<0>(info.param));
-                             std::erase(stack, '-');
-                             return stack + "_" + std::get<1>(info.param).name;
+                             return TestNameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
 }  // namespace
