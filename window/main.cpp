@@ -1,4 +1,4 @@
-// Start-up: application, main window, hidden splash window, message loop.
+// Start-up: application, main window, hidden splash window, message loop; the end.
 
 #include <QApplication>
 
@@ -11,6 +11,7 @@
 #include "window/display/window_frames.h"
 #include "window/draw/unpaintable_windows.h"
 #include "window/main_window.h"
+#include "window/process_end.h"
 #include "window/sound/server_buffering.h"
 #include "window/splash_window.h"
 #include "window/window_look.h"
@@ -37,11 +38,15 @@ int main(int argc, char** argv) {
     kubrano::UnpaintableWindows unpaintable;
     QApplication::instance()->installEventFilter(&unpaintable);
 
-    kubrano::TFAnwendung FAnwendung;
-    kubrano::TFSplash FSplash(&FAnwendung);
-    FAnwendung.SetSplash(&FSplash);
+    int status = 0;
+    {  // the windows, with the sound and the joystick, are closed when this block ends
+        kubrano::TFAnwendung FAnwendung;
+        kubrano::TFSplash FSplash(&FAnwendung);
+        FAnwendung.SetSplash(&FSplash);
 
-    const kubrano::FirstPlacement placement(FAnwendung, kubrano::MainWindowOuterSize);
-    FAnwendung.show();
-    return QApplication::exec();
+        const kubrano::FirstPlacement placement(FAnwendung, kubrano::MainWindowOuterSize);
+        FAnwendung.show();
+        status = QApplication::exec();
+    }
+    return kubrano::EndProgram(status);
 }
