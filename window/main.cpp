@@ -12,6 +12,7 @@
 #include "window/draw/unpaintable_windows.h"
 #include "window/main_window.h"
 #include "window/process_end.h"
+#include "window/sound/pulse_client_config.h"
 #include "window/sound/server_buffering.h"
 #include "window/splash_window.h"
 #include "window/window_look.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // First: no thread may read the environment meanwhile.
     kubrano::ExportStreamIdentity();
     kubrano::ExportServerBuffering();
+    kubrano::ExportPulseClientConfig();
     // Qt would abort with a hint about reinstalling; say what is really wrong.
     kubrano::DisplayCheck check;
     if (const auto problem = kubrano::DisplayProblem(

@@ -29,6 +29,7 @@
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
 #include "window/sound/output_stream.h"
+#include "window/sound/pulse_client_config.h"
 #include "window/sound/server_buffering.h"
 
 namespace kubrano::bench {
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
     // As the game does, before any thread runs: the cue latency and the stream's
     // cost are measured through the real player in this process.
     kubrano::ExportServerBuffering();
+    kubrano::ExportPulseClientConfig();
     std::string game = KUBRANO_BINARY;
     std::string stackName = "pulseaudio";
     int seconds = 10;

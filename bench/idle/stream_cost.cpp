@@ -96,9 +96,11 @@ Load MeasureReferenceStream(const QString& program, const QStringList& arguments
         return {};
     file.close();
     QProcess player;
-    // The game's server length would override the reference's own latency.
+    // The game's server length would override the reference's own latency,
+    // and its client configuration the reference's shared memory.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("PULSE_LATENCY_MSEC");
+    environment.remove("PULSE_CLIENTCONFIG");
     player.setProcessEnvironment(environment);
     player.setStandardOutputFile(QProcess::nullDevice());
     player.setStandardErrorFile(QProcess::nullDevice());

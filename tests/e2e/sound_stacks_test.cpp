@@ -25,6 +25,7 @@
 #include "window/sound/cue_loader.h"
 #include "window/sound/cue_player.h"
 #include "window/sound/output_stream.h"
+#include "window/sound/pulse_client_config.h"
 #include "window/sound/server_buffering.h"
 
 namespace kubrano::e2e {
@@ -178,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Each, SoundStackCues, ::testing::Values(SoundS
 int main(int argc, char** argv) {
     // As the game does, before any thread runs.
     kubrano::ExportServerBuffering();
+    kubrano::ExportPulseClientConfig();
     ::testing::InitGoogleTest(&argc, argv);
     // CTest lists the cases while it builds: no display, no threads for that.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
