@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -229,7 +231,33 @@ void MeasureLatency(const PrivateSoundStack& sound, const Figures& figures) {
 // with the node latency SDL's pipewire driver asks for.
 void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
     const std::vector<pid_t> server = sound.ServerPids();
-    const GameStreamCost game = MeasureGameStream(server, options.span);
+    const bool pipeWire = sound.Stack() == SoundStack::PipeWire;
+    const QString latencyMs = QString::number(pipeWire ? BufferFrames * 1000 / StreamFormat.rate
+                                                       : 4 * BufferFrames * 1000 / StreamFormat.rate);
+    // A server's CPU time swings several-fold from one second to the next on
+    // a virtual machine (its exits to the host cost more while the host is
+    // busy), and such noise only ever adds time. So the game and the
+    // reference take turns in short rounds, and each one's CPU figure is its
+    // least round; wake-ups do not swing and are averaged.
+    constexpr int rounds = 5;
+    const auto round = std::chrono::duration_cast<std::chrono::milliseconds>(options.span) / rounds;
+    GameStreamCost game;
+    Load reference;
+    game.server.cpu = reference.cpu = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < rounds; ++i) {
+        const GameStreamCost g = MeasureGameStream(server, round);
+        game.audioThread += g.audioThread / rounds;
+        game.soundThreads += g.soundThreads / rounds;
+        game.server.wakeups += g.server.wakeups / rounds;
+        game.server.cpu = std::min(game.server.cpu, g.server.cpu);
+        if (server.empty()) continue;
+        const Load r = pipeWire ? MeasureReferenceStream(QStringLiteral("pw-play"),
+                                                         {"--latency=" + latencyMs + "ms"}, server, round)
+                                : MeasureReferenceStream(QStringLiteral("pacat"), {"--latency-msec=" + latencyMs},
+                                                         server, round);
+        reference.wakeups += r.wakeups / rounds;
+        reference.cpu = std::min(reference.cpu, r.cpu);
+    }
     const double buffersPerSecond = static_cast<double>(StreamFormat.rate) / BufferFrames;
     const bool timed = sound.Stack() != SoundStack::Alsa;
     figures.Print(
@@ -239,20 +267,13 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
     figures.Print("stream.sdl_audio_thread_wakeups_per_buffer", game.audioThread / buffersPerSecond,
                   "wakeups", timed ? "target <= 1.0 per buffer" : std::string("report: ") + Clockless);
     if (server.empty()) return;
-    const bool pipeWire = sound.Stack() == SoundStack::PipeWire;
-    const QString latencyMs = QString::number(pipeWire ? BufferFrames * 1000 / StreamFormat.rate
-                                                       : 4 * BufferFrames * 1000 / StreamFormat.rate);
-    const Load reference =
-        pipeWire ? MeasureReferenceStream(QStringLiteral("pw-play"), {"--latency=" + latencyMs + "ms"},
-                                          server, options.span)
-                 : MeasureReferenceStream(QStringLiteral("pacat"), {"--latency-msec=" + latencyMs}, server,
-                                          options.span);
     const std::string referenceName =
         std::string(pipeWire ? "pw-play" : "pacat") + " at " + latencyMs.toStdString() + " ms";
     figures.Print("stream.server_while_cue_sounds", game.server.wakeups, "wakeups/s",
                   "report; " + referenceName + Format(": %.1f/s", reference.wakeups));
     figures.Print("stream.server_cpu_while_cue_sounds", game.server.cpu, "%",
-                  "report; " + referenceName + Format(": %.2f %%", reference.cpu));
+                  Format("report: least of %.0f rounds; ", rounds) + referenceName +
+                      Format(": %.2f %%", reference.cpu));
     figures.Print("stream.server_wakeups_vs_reference", game.server.wakeups / reference.wakeups, "x",
                   "target <= 1.2 x; against " + referenceName);
     figures.Print("stream.server_cpu_vs_reference", game.server.cpu / reference.cpu, "x",

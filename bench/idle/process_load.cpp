@@ -1,28 +1,24 @@
 #include "bench/idle/process_load.h"
 
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace kubrano::bench {
 namespace {
 
-// User and system time of a whole process in seconds; 0 once it has gone.
+// Time on a CPU of all a process's threads, in seconds; 0 once it has gone.
+// The scheduler's own count, in nanoseconds: /proc's user and system times
+// come in 10 ms steps, as coarse as a sound server's load over a second.
 double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    const auto afterName = line.rfind(')');
-    if (afterName == std::string::npos) return 0;
-    std::istringstream fields(line.substr(afterName + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    // Fields 3 to 13 (state … cmajflt), then utime and stime.
-    for (int i = 3; i <= 13; ++i) fields >> field;
-    fields >> user >> system;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::error_code error;
+    unsigned long long nanoseconds = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long onCpu = 0;
+        if (in >> onCpu) nanoseconds += onCpu;
+    }
+    return static_cast<double>(nanoseconds) / 1e9;
 }
 
 double CpuSeconds(const std::vector<pid_t>& pids) {

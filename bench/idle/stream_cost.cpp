@@ -42,9 +42,9 @@ QByteArray Wave(const SampleBuffer& samples) {
     return wave;
 }
 
-SampleBuffer Repeated(const SampleBuffer& cue, std::chrono::seconds span) {
+SampleBuffer Repeated(const SampleBuffer& cue, std::chrono::milliseconds span) {
     const auto wanted = static_cast<std::size_t>(StreamFormat.rate * StreamFormat.channels) *
-                        static_cast<std::size_t>(span.count());
+                        static_cast<std::size_t>(span.count()) / 1000;
     SampleBuffer out;
     while (!cue.empty() && out.size() < wanted) out.insert(out.end(), cue.begin(), cue.end());
     return out;
@@ -58,7 +58,7 @@ bool Eventually(const std::function<bool()>& done, Clock::duration limit) {
 
 }  // namespace
 
-GameStreamCost MeasureGameStream(const std::vector<pid_t>& server, std::chrono::seconds span) {
+GameStreamCost MeasureGameStream(const std::vector<pid_t>& server, std::chrono::milliseconds span) {
     CuePlayer player(200ms);
     player.Start();
     player.PlayCue(CueStart);
@@ -88,7 +88,7 @@ GameStreamCost MeasureGameStream(const std::vector<pid_t>& server, std::chrono::
 }
 
 Load MeasureReferenceStream(const QString& program, const QStringList& arguments,
-                            const std::vector<pid_t>& server, std::chrono::seconds span) {
+                            const std::vector<pid_t>& server, std::chrono::milliseconds span) {
     QTemporaryDir dir;
     QFile file(dir.filePath("cues.wav"));
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||

@@ -23,11 +23,11 @@ struct GameStreamCost {
 // Start cues one after another for `span` through the real cue player in this
 // process, so that one always sounds, and measure meanwhile. The player's
 // stream has closed again when this returns.
-GameStreamCost MeasureGameStream(const std::vector<pid_t>& server, std::chrono::seconds span);
+GameStreamCost MeasureGameStream(const std::vector<pid_t>& server, std::chrono::milliseconds span);
 
 // The reference player: `program` with `arguments`, followed by a wave file
 // of the start cue repeated for a little longer than `span`.
 Load MeasureReferenceStream(const QString& program, const QStringList& arguments,
-                            const std::vector<pid_t>& server, std::chrono::seconds span);
+                            const std::vector<pid_t>& server, std::chrono::milliseconds span);
 
 }  // namespace kubrano::bench
