@@ -238,9 +238,11 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
     // a virtual machine (its exits to the host cost more while the host is
     // busy), and such noise only ever adds time. So the game and the
     // reference take turns in short rounds, and each one's CPU figure is its
-    // least round; wake-ups do not swing and are averaged.
-    constexpr int rounds = 5;
-    const auto round = std::chrono::duration_cast<std::chrono::milliseconds>(options.span) / rounds;
+    // least round; wake-ups do not swing and are averaged. A round is a
+    // whole span: in shorter ones the servers' work for the stream's start
+    // weighs on the game, whose stream SDL opens with a second connection.
+    constexpr int rounds = 3;
+    const std::chrono::milliseconds round = options.span;
     GameStreamCost game;
     Load reference;
     game.server.cpu = reference.cpu = std::numeric_limits<double>::infinity();
