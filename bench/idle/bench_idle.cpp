@@ -237,10 +237,10 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
     // A server's CPU time swings several-fold from one second to the next on
     // a virtual machine (its exits to the host cost more while the host is
     // busy), and such noise only ever adds time. So the game and the
-    // reference take turns in short rounds, and each one's CPU figure is its
-    // least round; wake-ups do not swing and are averaged. A round is a
-    // whole span: in shorter ones the servers' work for the stream's start
-    // weighs on the game, whose stream SDL opens with a second connection.
+    // reference take turns, and each one's CPU figure is its least round;
+    // wake-ups do not swing and are averaged. A round is a whole span: in
+    // shorter ones the servers' work for the stream's start weighs on the
+    // game, whose stream SDL opens with a second connection.
     constexpr int rounds = 3;
     const std::chrono::milliseconds round = options.span;
     GameStreamCost game;
