@@ -52,7 +52,7 @@ std::optional<std::vector<fs::path>> PulseClientConfigFiles(const EnvironmentLoo
         userFiles.push_back(fs::path(*home) / ".pulse" / "client.conf");
         userFiles.push_back(fs::path(*home) / ".config" / "pulse" / "client.conf");
     }
-    fs::path chosen = systemFile;
+    std::optional<fs::path> chosen;
     for (const fs::path& file : userFiles) {
         const Opened opened = TryOpen(file);
         if (opened == Opened::Yes) {
@@ -62,10 +62,13 @@ std::optional<std::vector<fs::path>> PulseClientConfigFiles(const EnvironmentLoo
         // The library reads no file at all then; so does the game's.
         if (opened == Opened::Unreadable && file == userFiles.back()) return std::nullopt;
     }
-    // Without the main file the library skips its folder too.
-    if (TryOpen(chosen) != Opened::Yes) return std::vector<fs::path>{};
-    std::vector<fs::path> files{chosen};
-    for (fs::path& dropIn : DropIns(chosen)) files.push_back(std::move(dropIn));
+    if (!chosen) {
+        // Without the main file the library skips its folder too.
+        if (TryOpen(systemFile) != Opened::Yes) return std::vector<fs::path>{};
+        chosen = systemFile;
+    }
+    std::vector<fs::path> files{*chosen};
+    for (fs::path& dropIn : DropIns(*chosen)) files.push_back(std::move(dropIn));
     return files;
 }
 
