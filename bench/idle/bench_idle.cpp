@@ -232,8 +232,8 @@ void MeasureLatency(const PrivateSoundStack& sound, const Figures& figures) {
 void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
     const std::vector<pid_t> server = sound.ServerPids();
     const bool pipeWire = sound.Stack() == SoundStack::PipeWire;
-    const QString latencyMs = QString::number(pipeWire ? BufferFrames * 1000 / StreamFormat.rate
-                                                       : 4 * BufferFrames * 1000 / StreamFormat.rate);
+    // pw-play takes the node latency in frames, as SDL gives it.
+    const QString latency = pipeWire ? QString::number(BufferFrames) : QString::number(ServerHeldMs);
     // A server's CPU time swings several-fold from one second to the next on
     // a virtual machine (its exits to the host cost more while the host is
     // busy), and such noise only ever adds time. So the game and the
@@ -254,8 +254,8 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
         game.server.cpu = std::min(game.server.cpu, g.server.cpu);
         if (server.empty()) continue;
         const Load r = pipeWire ? MeasureReferenceStream(QStringLiteral("pw-play"),
-                                                         {"--latency=" + latencyMs + "ms"}, server, round)
-                                : MeasureReferenceStream(QStringLiteral("pacat"), {"--latency-msec=" + latencyMs},
+                                                         {"--latency=" + latency}, server, round)
+                                : MeasureReferenceStream(QStringLiteral("pacat"), {"--latency-msec=" + latency},
                                                          server, round);
         reference.wakeups += r.wakeups / rounds;
         reference.cpu = std::min(reference.cpu, r.cpu);
@@ -270,7 +270,7 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
                   "wakeups", timed ? "target <= 1.0 per buffer" : std::string("report: ") + Clockless);
     if (server.empty()) return;
     const std::string referenceName =
-        std::string(pipeWire ? "pw-play" : "pacat") + " at " + latencyMs.toStdString() + " ms";
+        pipeWire ? "pw-play at " + latency.toStdString() + " frames" : "pacat at " + latency.toStdString() + " ms";
     figures.Print("stream.server_while_cue_sounds", game.server.wakeups, "wakeups/s",
                   "report; " + referenceName + Format(": %.1f/s", reference.wakeups));
     figures.Print("stream.server_cpu_while_cue_sounds", game.server.cpu, "%",

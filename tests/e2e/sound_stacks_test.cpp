@@ -160,18 +160,7 @@ TEST_P(SoundStacks, GameSleepsBehindAnotherWindowAndAtGameOver) {
 std::string StackTestName(const ::testing::TestParamInfo<SoundStack>& info) { return TestNameOf(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Each, SoundStacks, ::testing::ValuesIn(AllSoundStacks), StackTestName);
-INSTANTIATE_TEST_SUITE_P(Each, SoundStackCues,
-                         ::testing::Values(SoundStack::PipeWirePulse, SoundStack::PulseAudio, SoundStack::Alsa),
-                         StackTestName);
-// SDL's PipeWire driver keeps nothing in reserve at the server: the game's
-// callback must answer every 10 ms graph cycle from an ordinary-priority
-// thread, and on a machine busy with other programs a late answer puts a gap
-// into the cue. Under three busy loops 2 of 6 runs fail the course check here,
-// pipewire-pulse (40 ms held at the server, same recorder) none; with the
-// test and its servers all real-time none do. SDL tries PulseAudio and ALSA
-// first, so the game uses it only when the user names it. Run it
-// with --gtest_also_run_disabled_tests on a quiet machine.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Each, SoundStackCues, ::testing::Values(SoundStack::PipeWire), StackTestName);
+INSTANTIATE_TEST_SUITE_P(Each, SoundStackCues, ::testing::ValuesIn(AllSoundStacks), StackTestName);
 
 }  // namespace
 }  // namespace kubrano::e2e

@@ -2,6 +2,7 @@
 // The stream to the sound server: an SDL audio device whose callback mixes
 // the cues. Opened and closed on the sound thread only.
 
+#include <bit>
 #include <cstdint>
 
 #include "window/sound/cue_channel.h"
@@ -13,9 +14,15 @@ namespace kubrano {
 // the device wants another.
 inline constexpr OutputFormat StreamFormat{48000, 2};
 
-// 10 ms: a cue starts within one buffer of PlayCue, and SDL's audio thread
-// wakes at most 100 times a second while the stream is open.
-inline constexpr int BufferFrames = 480;
+// 10.7 ms: a cue starts within one buffer of PlayCue, and SDL's audio thread
+// wakes at most 94 times a second while the stream is open.
+//
+// A power of two, because PipeWire cuts its graph's cycle down to one (it
+// made 256 of our former 480), and SDL's pipewire driver hands over whole
+// buffers whatever the cycle: a buffer that straddled two cycles had to be
+// ready up to a cycle sooner, and a busy machine put gaps into cues.
+inline constexpr int BufferFrames = 512;
+static_assert(std::has_single_bit(static_cast<unsigned>(BufferFrames)));
 
 class OutputStream {
 public:
