@@ -15,10 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/idle/cue_latency.h"
@@ -229,56 +230,55 @@ void MeasureLatency(const PrivateSoundStack& sound, const Figures& figures) {
 // The open stream's cost while a cue sounds, beside a reference player at the
 // same latency: pacat with the server length the game asks for, or pw-play
 // with the node latency SDL's pipewire driver asks for.
+//
+// A server's CPU time swings several-fold for tens of seconds on a virtual
+// machine (its exits to the host cost more while the host is busy). Measured
+// one after the other, the game's server and the reference's fell into
+// different swings; so the reference plays on a twin server at the same time,
+// and the swing weighs on both alike.
 void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
-    const std::vector<pid_t> server = sound.ServerPids();
     const bool pipeWire = sound.Stack() == SoundStack::PipeWire;
     // pw-play takes the node latency in frames, as SDL gives it.
     const QString latency = pipeWire ? QString::number(BufferFrames) : QString::number(ServerHeldMs);
-    // A server's CPU time swings several-fold from one second to the next on
-    // a virtual machine (its exits to the host cost more while the host is
-    // busy), and such noise only ever adds time. So the game and the
-    // reference take turns, and each one's CPU figure is its least round;
-    // wake-ups do not swing and are averaged. A round is a whole span: in
-    // shorter ones the servers' work for the stream's start weighs on the
-    // game, whose stream SDL opens with a second connection.
+    std::optional<PrivateSoundStack> twin;
+    std::optional<ReferencePlayer> reference;
+    if (!sound.ServerPids().empty()) {
+        twin.emplace(sound.Stack());
+        reference = pipeWire ? ReferencePlayer{QStringLiteral("pw-play"), {"--latency=" + latency}, {}, {}}
+                             : ReferencePlayer{QStringLiteral("pacat"), {"--latency-msec=" + latency}, {}, {}};
+        reference->environment = twin->Environment();
+        reference->server = twin->ServerPids();
+    }
     constexpr int rounds = 3;
-    const std::chrono::milliseconds round = options.span;
-    GameStreamCost game;
-    Load reference;
-    game.server.cpu = reference.cpu = std::numeric_limits<double>::infinity();
+    StreamCost cost;
     for (int i = 0; i < rounds; ++i) {
-        const GameStreamCost g = MeasureGameStream(server, round);
-        game.audioThread += g.audioThread / rounds;
-        game.soundThreads += g.soundThreads / rounds;
-        game.server.wakeups += g.server.wakeups / rounds;
-        game.server.cpu = std::min(game.server.cpu, g.server.cpu);
-        if (server.empty()) continue;
-        const Load r = pipeWire ? MeasureReferenceStream(QStringLiteral("pw-play"),
-                                                         {"--latency=" + latency}, server, round)
-                                : MeasureReferenceStream(QStringLiteral("pacat"), {"--latency-msec=" + latency},
-                                                         server, round);
-        reference.wakeups += r.wakeups / rounds;
-        reference.cpu = std::min(reference.cpu, r.cpu);
+        const StreamCost round = MeasureStreams(sound.ServerPids(), reference, options.span);
+        cost.audioThread += round.audioThread / rounds;
+        cost.soundThreads += round.soundThreads / rounds;
+        for (auto [sum, part] : {std::pair{&cost.server, round.server}, std::pair{&cost.reference, round.reference}}) {
+            sum->wakeups += part.wakeups / rounds;
+            sum->cpu += part.cpu / rounds;
+        }
     }
     const double buffersPerSecond = static_cast<double>(StreamFormat.rate) / BufferFrames;
     const bool timed = sound.Stack() != SoundStack::Alsa;
     figures.Print(
-        "stream.sdl_audio_thread_while_cue_sounds", game.audioThread, "wakeups/s",
+        "stream.sdl_audio_thread_while_cue_sounds", cost.audioThread, "wakeups/s",
         (timed ? std::string("target <= 120 wakeups/s") : std::string("report: ") + Clockless) +
-            Format("; %.0f buffers/s; all sound threads %.1f/s", buffersPerSecond, game.soundThreads));
-    figures.Print("stream.sdl_audio_thread_wakeups_per_buffer", game.audioThread / buffersPerSecond,
+            Format("; %.0f buffers/s; all sound threads %.1f/s", buffersPerSecond, cost.soundThreads));
+    figures.Print("stream.sdl_audio_thread_wakeups_per_buffer", cost.audioThread / buffersPerSecond,
                   "wakeups", timed ? "target <= 1.0 per buffer" : std::string("report: ") + Clockless);
-    if (server.empty()) return;
+    if (!reference) return;
     const std::string referenceName =
-        pipeWire ? "pw-play at " + latency.toStdString() + " frames" : "pacat at " + latency.toStdString() + " ms";
-    figures.Print("stream.server_while_cue_sounds", game.server.wakeups, "wakeups/s",
-                  "report; " + referenceName + Format(": %.1f/s", reference.wakeups));
-    figures.Print("stream.server_cpu_while_cue_sounds", game.server.cpu, "%",
-                  Format("report: least of %.0f rounds; ", rounds) + referenceName +
-                      Format(": %.2f %%", reference.cpu));
-    figures.Print("stream.server_wakeups_vs_reference", game.server.wakeups / reference.wakeups, "x",
+        (pipeWire ? "pw-play at " + latency.toStdString() + " frames" : "pacat at " + latency.toStdString() + " ms") +
+        " on a twin server, same spans";
+    figures.Print("stream.server_while_cue_sounds", cost.server.wakeups, "wakeups/s",
+                  "report; " + referenceName + Format(": %.1f/s", cost.reference.wakeups));
+    figures.Print("stream.server_cpu_while_cue_sounds", cost.server.cpu, "%",
+                  Format("report: %.0f rounds; ", rounds) + referenceName + Format(": %.2f %%", cost.reference.cpu));
+    figures.Print("stream.server_wakeups_vs_reference", cost.server.wakeups / cost.reference.wakeups, "x",
                   "target <= 1.2 x; against " + referenceName);
-    figures.Print("stream.server_cpu_vs_reference", game.server.cpu / reference.cpu, "x",
+    figures.Print("stream.server_cpu_vs_reference", cost.server.cpu / cost.reference.cpu, "x",
                   "target <= 1.2 x; against " + referenceName);
 }
 

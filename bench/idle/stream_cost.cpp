@@ -56,67 +56,68 @@ bool Eventually(const std::function<bool()>& done, Clock::duration limit) {
     return true;
 }
 
-}  // namespace
-
-GameStreamCost MeasureGameStream(const std::vector<pid_t>& server, std::chrono::milliseconds span) {
-    CuePlayer player(200ms);
-    player.Start();
-    player.PlayCue(CueStart);
-    if (!Eventually([&] { return player.DeviceOpen(); }, 10s)) return {};
-    std::this_thread::sleep_for(1s);  // past the stream's start, as for the reference
-    const pid_t self = getpid();
-    e2e::TaskSwitches audio(self, {.threadsNamed = "SDLAudioP", .voluntaryOnly = true});
-    e2e::TaskSwitches all(self, {.threadsNamed = {}, .voluntaryOnly = true});
-    ProcessLoad load(server);
-    const auto start = Clock::now();
-    auto nextCue = start + CueEvery - 500ms;
-    while (Clock::now() - start < span) {
-        std::this_thread::sleep_for(100ms);
-        if (Clock::now() >= nextCue) {
-            player.PlayCue(CueStart);
-            nextCue += CueEvery;
-        }
-        audio.Sample();
-        all.Sample();
-        load.Sample();
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    GameStreamCost cost{static_cast<double>(audio.Total()) / seconds,
-                        static_cast<double>(all.Total() - all.MainThread()) / seconds, load.Result()};
-    Eventually([&] { return player.Output() == SoundOutput::Closed; }, 10s);
-    return cost;
-}
-
-Load MeasureReferenceStream(const QString& program, const QStringList& arguments,
-                            const std::vector<pid_t>& server, std::chrono::milliseconds span) {
-    QTemporaryDir dir;
+// Starts the reference playing the start cue over and over, for longer than
+// the game's stream can take to open and be measured.
+bool StartReference(const ReferencePlayer& reference, std::chrono::milliseconds span, const QTemporaryDir& dir,
+                    QProcess& player) {
     QFile file(dir.filePath("cues.wav"));
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||
-        file.write(Wave(Repeated(LoadCue(CueWave(StartWave), StreamFormat), span + 3s))) < 0)
-        return {};
+        file.write(Wave(Repeated(LoadCue(CueWave(StartWave), StreamFormat), span + 15s))) < 0)
+        return false;
     file.close();
-    QProcess player;
     // The game's server length would override the reference's own latency,
     // and its client configuration the reference's shared memory.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("PULSE_LATENCY_MSEC");
     environment.remove("PULSE_CLIENTCONFIG");
+    for (const QString& entry : reference.environment)
+        environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
     player.setProcessEnvironment(environment);
     player.setStandardOutputFile(QProcess::nullDevice());
     player.setStandardErrorFile(QProcess::nullDevice());
-    player.start(program, arguments + QStringList{file.fileName()});
-    if (!player.waitForStarted(5000)) return {};
-    std::this_thread::sleep_for(1s);  // past the stream's start, as for the game
-    ProcessLoad load(server);
+    player.start(reference.program, reference.arguments + QStringList{file.fileName()});
+    return player.waitForStarted(5000);
+}
+
+}  // namespace
+
+StreamCost MeasureStreams(const std::vector<pid_t>& server, const std::optional<ReferencePlayer>& reference,
+                          std::chrono::milliseconds span) {
+    QTemporaryDir dir;
+    QProcess player;
+    if (reference && !StartReference(*reference, span, dir, player)) return {};
+    CuePlayer cues(200ms);
+    cues.Start();
+    cues.PlayCue(CueStart);
+    if (!Eventually([&] { return cues.DeviceOpen(); }, 10s)) return {};
+    std::this_thread::sleep_for(1s);  // past both streams' start
+    const pid_t self = getpid();
+    e2e::TaskSwitches audio(self, {.threadsNamed = "SDLAudioP", .voluntaryOnly = true});
+    e2e::TaskSwitches all(self, {.threadsNamed = {}, .voluntaryOnly = true});
+    ProcessLoad gameLoad(server);
+    ProcessLoad referenceLoad(reference ? reference->server : std::vector<pid_t>{});
     const auto start = Clock::now();
+    auto nextCue = start + CueEvery - 500ms;
     while (Clock::now() - start < span) {
         std::this_thread::sleep_for(100ms);
-        load.Sample();
+        if (Clock::now() >= nextCue) {
+            cues.PlayCue(CueStart);
+            nextCue += CueEvery;
+        }
+        audio.Sample();
+        all.Sample();
+        gameLoad.Sample();
+        referenceLoad.Sample();
     }
-    const Load result = load.Result();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    StreamCost cost{static_cast<double>(audio.Total()) / seconds,
+                    static_cast<double>(all.Total() - all.MainThread()) / seconds, gameLoad.Result(),
+                    reference ? referenceLoad.Result() : Load{}};
+    if (reference && player.state() != QProcess::Running) return {};  // it ended before the span did
     player.terminate();
     if (!player.waitForFinished(5000)) player.kill();
-    return result;
+    Eventually([&] { return cues.Output() == SoundOutput::Closed; }, 10s);
+    return cost;
 }
 
 }  // namespace kubrano::bench
