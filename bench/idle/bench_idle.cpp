@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -235,11 +236,13 @@ void MeasureLatency(const PrivateSoundStack& sound, const Figures& figures) {
 // machine (its exits to the host cost more while the host is busy). Measured
 // one after the other, the game's server and the reference's fell into
 // different swings; so the reference plays on a twin server at the same time,
-// and the swing weighs on both alike.
+// and a swing of the whole machine weighs on both alike. A swing can also
+// strike one process alone, and it only ever adds time: each server's CPU
+// figure is its least round. Wake-ups do not swing and are averaged.
 void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
     const bool pipeWire = sound.Stack() == SoundStack::PipeWire;
     // pw-play takes the node latency in frames, as SDL gives it.
-    const QString latency = pipeWire ? QString::number(BufferFrames) : QString::number(ServerHeldMs);
+    const QString latency = pipeWire ? QString::number(PipeWireBufferFrames) : QString::number(ServerHeldMs);
     std::optional<PrivateSoundStack> twin;
     std::optional<ReferencePlayer> reference;
     if (!sound.ServerPids().empty()) {
@@ -251,16 +254,18 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
     }
     constexpr int rounds = 3;
     StreamCost cost;
+    cost.server.cpu = cost.reference.cpu = std::numeric_limits<double>::infinity();
     for (int i = 0; i < rounds; ++i) {
         const StreamCost round = MeasureStreams(sound.ServerPids(), reference, options.span);
         cost.audioThread += round.audioThread / rounds;
         cost.soundThreads += round.soundThreads / rounds;
         for (auto [sum, part] : {std::pair{&cost.server, round.server}, std::pair{&cost.reference, round.reference}}) {
             sum->wakeups += part.wakeups / rounds;
-            sum->cpu += part.cpu / rounds;
+            sum->cpu = std::min(sum->cpu, part.cpu);
         }
     }
-    const double buffersPerSecond = static_cast<double>(StreamFormat.rate) / BufferFrames;
+    const double buffersPerSecond =
+        static_cast<double>(StreamFormat.rate) / (pipeWire ? PipeWireBufferFrames : BufferFrames);
     const bool timed = sound.Stack() != SoundStack::Alsa;
     figures.Print(
         "stream.sdl_audio_thread_while_cue_sounds", cost.audioThread, "wakeups/s",
@@ -275,7 +280,7 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
     figures.Print("stream.server_while_cue_sounds", cost.server.wakeups, "wakeups/s",
                   "report; " + referenceName + Format(": %.1f/s", cost.reference.wakeups));
     figures.Print("stream.server_cpu_while_cue_sounds", cost.server.cpu, "%",
-                  Format("report: %.0f rounds; ", rounds) + referenceName + Format(": %.2f %%", cost.reference.cpu));
+                  Format("report: least of %.0f rounds; ", rounds) + referenceName + Format(": %.2f %%", cost.reference.cpu));
     figures.Print("stream.server_wakeups_vs_reference", cost.server.wakeups / cost.reference.wakeups, "x",
                   "target <= 1.2 x; against " + referenceName);
     figures.Print("stream.server_cpu_vs_reference", cost.server.cpu / cost.reference.cpu, "x",

@@ -22,6 +22,8 @@ void Fill(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
+int BufferFramesOn(std::string_view driver) { return driver == "pipewire" ? PipeWireBufferFrames : BufferFrames; }
+
 OutputStream::OutputStream(CueChannel& channel) : channel_(channel) {}
 
 OutputStream::~OutputStream() { Close(); }
@@ -32,11 +34,15 @@ bool OutputStream::Open() {
     wanted.freq = StreamFormat.rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(StreamFormat.channels);
-    wanted.samples = static_cast<Uint16>(BufferFrames);
     wanted.callback = Fill;
     wanted.userdata = &channel_;
     // No changes allowed: the cues were converted for exactly this format.
-    InSdlTurn([&] { device_ = LoadedSdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0); });
+    InSdlTurn([&] {
+        const SdlFunctions& sdl = *LoadedSdl();
+        const char* const driver = sdl.GetCurrentAudioDriver();
+        wanted.samples = static_cast<Uint16>(BufferFramesOn(driver != nullptr ? driver : ""));
+        device_ = sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    });
     return device_ != 0;
 }
 

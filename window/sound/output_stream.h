@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 #include "window/sound/cue_channel.h"
 #include "window/sound/cue_loader.h"
@@ -14,15 +15,21 @@ namespace kubrano {
 // the device wants another.
 inline constexpr OutputFormat StreamFormat{48000, 2};
 
-// 10.7 ms: a cue starts within one buffer of PlayCue, and SDL's audio thread
-// wakes at most 94 times a second while the stream is open.
-//
-// A power of two, because PipeWire cuts its graph's cycle down to one (it
-// made 256 of our former 480), and SDL's pipewire driver hands over whole
-// buffers whatever the cycle: a buffer that straddled two cycles had to be
-// ready up to a cycle sooner, and a busy machine put gaps into cues.
-inline constexpr int BufferFrames = 512;
-static_assert(std::has_single_bit(static_cast<unsigned>(BufferFrames)));
+// 10 ms: a cue starts within one buffer of PlayCue, and SDL's audio thread
+// wakes at most 100 times a second while the stream is open.
+inline constexpr int BufferFrames = 480;
+
+// 10.7 ms on SDL's pipewire driver. PipeWire cuts its graph's cycle down to
+// a power of two (480 to 256), and that driver hands over whole buffers
+// whatever the cycle: a buffer that straddled two cycles had to be ready up to
+// a cycle sooner, and a busy machine put gaps into cues. The PulseAudio
+// servers keep 480: they hold four buffers in whole milliseconds, which no
+// power of two fits, and SDL then woke for two buffers at a time.
+inline constexpr int PipeWireBufferFrames = 512;
+static_assert(std::has_single_bit(static_cast<unsigned>(PipeWireBufferFrames)));
+
+// The buffer for the audio driver SDL chose, by its name.
+int BufferFramesOn(std::string_view driver);
 
 class OutputStream {
 public:

@@ -6,9 +6,9 @@
 
 namespace kubrano {
 
-// Four buffers, in the whole milliseconds PulseAudio's variable takes, rounded
-// up so that the server's least request is still one whole buffer.
-inline constexpr int ServerHeldMs = (4 * BufferFrames * 1000 + StreamFormat.rate - 1) / StreamFormat.rate;
+// Four buffers, in the whole milliseconds PulseAudio's variable takes.
+inline constexpr int ServerHeldMs = 4 * BufferFrames * 1000 / StreamFormat.rate;
+static_assert(ServerHeldMs * StreamFormat.rate == 4 * BufferFrames * 1000, "the server's least request is one buffer");
 
 // Asks the server to hold four of the stream's buffers, leaving a value the
 // user set. Call in main() before any thread exists: the environment is not
