@@ -20,7 +20,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "bench/idle/cue_latency.h"
@@ -240,32 +239,34 @@ void MeasureLatency(const PrivateSoundStack& sound, const Figures& figures) {
 // strike one process alone, and it only ever adds time: each server's CPU
 // figure is its least round. Wake-ups do not swing and are averaged.
 void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
+    const std::vector<pid_t> server = sound.ServerPids();
     const bool pipeWire = sound.Stack() == SoundStack::PipeWire;
+    const int bufferFrames = BufferFramesOn(e2e::DriverOf(sound.Stack()));
     // pw-play takes the node latency in frames, as SDL gives it.
-    const QString latency = pipeWire ? QString::number(PipeWireBufferFrames) : QString::number(ServerHeldMs);
+    const QString latency = QString::number(pipeWire ? bufferFrames : ServerHeldMs);
     std::optional<PrivateSoundStack> twin;
     std::optional<ReferencePlayer> reference;
-    if (!sound.ServerPids().empty()) {
+    if (!server.empty()) {
         twin.emplace(sound.Stack());
-        reference = pipeWire ? ReferencePlayer{QStringLiteral("pw-play"), {"--latency=" + latency}, {}, {}}
-                             : ReferencePlayer{QStringLiteral("pacat"), {"--latency-msec=" + latency}, {}, {}};
-        reference->environment = twin->Environment();
-        reference->server = twin->ServerPids();
+        reference = ReferencePlayer{pipeWire ? QStringLiteral("pw-play") : QStringLiteral("pacat"),
+                                    {(pipeWire ? "--latency=" : "--latency-msec=") + latency},
+                                    twin->Environment(), twin->ServerPids()};
     }
     constexpr int rounds = 3;
     StreamCost cost;
     cost.server.cpu = cost.reference.cpu = std::numeric_limits<double>::infinity();
+    const auto add = [](Load& sum, const Load& round) {
+        sum.wakeups += round.wakeups / rounds;
+        sum.cpu = std::min(sum.cpu, round.cpu);
+    };
     for (int i = 0; i < rounds; ++i) {
-        const StreamCost round = MeasureStreams(sound.ServerPids(), reference, options.span);
+        const StreamCost round = MeasureStreams(server, reference, options.span);
         cost.audioThread += round.audioThread / rounds;
         cost.soundThreads += round.soundThreads / rounds;
-        for (auto [sum, part] : {std::pair{&cost.server, round.server}, std::pair{&cost.reference, round.reference}}) {
-            sum->wakeups += part.wakeups / rounds;
-            sum->cpu = std::min(sum->cpu, part.cpu);
-        }
+        add(cost.server, round.server);
+        add(cost.reference, round.reference);
     }
-    const double buffersPerSecond =
-        static_cast<double>(StreamFormat.rate) / (pipeWire ? PipeWireBufferFrames : BufferFrames);
+    const double buffersPerSecond = static_cast<double>(StreamFormat.rate) / bufferFrames;
     const bool timed = sound.Stack() != SoundStack::Alsa;
     figures.Print(
         "stream.sdl_audio_thread_while_cue_sounds", cost.audioThread, "wakeups/s",

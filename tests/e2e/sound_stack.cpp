@@ -17,6 +17,8 @@ constexpr const char* Drivers[] = {"pipewire", "pulseaudio", "pulseaudio", "alsa
 
 const char* NameOf(SoundStack stack) { return Names[static_cast<int>(stack)]; }
 
+const char* DriverOf(SoundStack stack) { return Drivers[static_cast<int>(stack)]; }
+
 std::string TestNameOf(SoundStack stack) {
     std::string name = NameOf(stack);
     std::erase(name, '-');
@@ -47,7 +49,7 @@ PrivateSoundStack::PrivateSoundStack(SoundStack stack, AlsaDevice alsa) : stack_
 }
 
 QStringList PrivateSoundStack::Environment() const {
-    QStringList entries{QStringLiteral("SDL_AUDIODRIVER=") + Drivers[static_cast<int>(stack_)]};
+    QStringList entries{QStringLiteral("SDL_AUDIODRIVER=") + DriverOf(stack_)};
     if (pipeWire_) entries << "PIPEWIRE_RUNTIME_DIR=" + pipeWire_->RuntimeDir();
     if (!PulseAddress().isEmpty()) entries << "PULSE_SERVER=" + PulseAddress();
     // The system's configuration, then ours with the default device.

@@ -28,6 +28,8 @@ inline constexpr SoundStack AllSoundStacks[] = {SoundStack::PipeWire, SoundStack
 
 // "pipewire", "pipewire-pulse", "pulseaudio", "alsa".
 const char* NameOf(SoundStack stack);
+// The SDL audio driver the stack's programs use: "pipewire", "pulseaudio" or "alsa".
+const char* DriverOf(SoundStack stack);
 // The name without dashes, as a test's name may carry it.
 std::string TestNameOf(SoundStack stack);
 std::optional<SoundStack> StackNamed(std::string_view name);
