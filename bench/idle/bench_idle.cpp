@@ -267,13 +267,21 @@ void MeasureStreamCost(const Options& options, const PrivateSoundStack& sound, c
         add(cost.reference, round.reference);
     }
     const double buffersPerSecond = static_cast<double>(StreamFormat.rate) / bufferFrames;
-    const bool timed = sound.Stack() != SoundStack::Alsa;
-    figures.Print(
-        "stream.sdl_audio_thread_while_cue_sounds", cost.audioThread, "wakeups/s",
-        (timed ? std::string("target <= 120 wakeups/s") : std::string("report: ") + Clockless) +
-            Format("; %.0f buffers/s; all sound threads %.1f/s", buffersPerSecond, cost.soundThreads));
+    // Targets for the ways the game takes by itself. pipewire-pulse it takes
+    // only when the user names SDL's pulseaudio driver: left to itself, it
+    // speaks PipeWire's own protocol where PipeWire runs.
+    std::optional<std::string> untargeted;
+    if (sound.Stack() == SoundStack::Alsa) untargeted = Clockless;
+    if (sound.Stack() == SoundStack::PipeWirePulse)
+        untargeted = "the game's way only with SDL_AUDIODRIVER=pulseaudio";
+    const auto target = [&](const std::string& bound) {
+        return untargeted ? "report: " + *untargeted : bound;
+    };
+    figures.Print("stream.sdl_audio_thread_while_cue_sounds", cost.audioThread, "wakeups/s",
+                  target("target <= 120 wakeups/s") + Format("; %.0f buffers/s; all sound threads %.1f/s",
+                                                             buffersPerSecond, cost.soundThreads));
     figures.Print("stream.sdl_audio_thread_wakeups_per_buffer", cost.audioThread / buffersPerSecond,
-                  "wakeups", timed ? "target <= 1.0 per buffer" : std::string("report: ") + Clockless);
+                  "wakeups", target("target <= 1.0 per buffer"));
     if (!reference) return;
     const std::string referenceName =
         (pipeWire ? "pw-play at " + latency.toStdString() + " frames" : "pacat at " + latency.toStdString() + " ms") +

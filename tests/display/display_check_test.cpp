@@ -5,18 +5,12 @@
 
 #include <map>
 
+#include "tests/environment_table.h"
+
 namespace kubrano {
 namespace {
 
-using Environment = std::map<std::string, std::string>;
-
-EnvironmentLookup From(const Environment& environment) {
-    return [environment](const char* name) -> std::optional<std::string> {
-        const auto found = environment.find(name);
-        if (found == environment.end()) return std::nullopt;
-        return found->second;
-    };
-}
+using Environment = EnvironmentTable;
 
 std::string Describe(const std::vector<DisplayCandidate>& candidates) {
     std::string text;
@@ -42,7 +36,7 @@ TEST(DisplayCheck, CandidatesFollowQtsPlatformChoice) {
         {{{"QT_QPA_PLATFORM", "xcb;offscreen"}}, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Describe(CandidateDisplays(From(c.environment))), c.expected);
+        EXPECT_EQ(Describe(CandidateDisplays(LookupIn(c.environment))), c.expected);
     }
 }
 
@@ -87,7 +81,7 @@ TEST(WindowFrames, LeftToTheCompositorOnlyWhereItDrawsThemAndTheUserChoseNothing
         {true, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_SESSION_TYPE", "wayland"}}, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LeaveFramesToCompositor(c.compositorDraws, From(c.environment)), c.leave)
+        EXPECT_EQ(LeaveFramesToCompositor(c.compositorDraws, LookupIn(c.environment)), c.leave)
             << "compositor draws: " << c.compositorDraws << ", variables: " << c.environment.size();
     }
 }

@@ -1,5 +1,5 @@
-// The real program with devices that never answer: a sound server that accepts
-// connections and stays silent, and FIFOs given as the disk driver's output
+// The real program with devices that never answer: sound servers (PulseAudio,
+// PipeWire) that accept connections and stay silent, and FIFOs given as the disk driver's output
 // file and as the joystick device, whose open blocks until someone writes.
 // The window must come as fast as without devices, the game must play, and F12
 // must end the program at once.
@@ -126,7 +126,8 @@ Outcome StartPlayAndQuit(const QProcessEnvironment& env) {
 
 QProcessEnvironment Environment(const std::vector<std::pair<QString, QString>>& settings) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_JOYSTICK_DEVICE", "PULSE_SERVER"})
+    for (const char* name :
+         {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_JOYSTICK_DEVICE", "PULSE_SERVER", "PIPEWIRE_REMOTE"})
         env.remove(QString::fromLatin1(name));
     for (const auto& [name, value] : settings) env.insert(name, value);
     return env;
@@ -174,6 +175,15 @@ TEST_F(EndToEndHungDevice, SoundServerThatNeverAnswers) {
                      {"PULSE_SERVER", "unix:" + QString::fromStdString(Scratch("silent-sound-server"))}}));
     Expect(run);
     EXPECT_GT(server.Connections(), 0) << "the program never tried the sound server";
+}
+
+TEST_F(EndToEndHungDevice, PipeWireThatNeverAnswers) {
+    // Left to choose, the game asks for PipeWire first where its socket is.
+    const SilentServer server(Scratch("silent-pipewire"));
+    ASSERT_TRUE(server.Ok());
+    Expect(StartPlayAndQuit(
+        Environment({{"PIPEWIRE_REMOTE", QString::fromStdString(Scratch("silent-pipewire"))}})));
+    EXPECT_GT(server.Connections(), 0) << "the program never tried PipeWire";
 }
 
 TEST_F(EndToEndHungDevice, FifoAsDiskAudioFile) {

@@ -1,6 +1,7 @@
 #include "tests/e2e/private_pipewire.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <stdexcept>
@@ -21,24 +22,33 @@ QString CommandOf(pid_t pid) {
 
 }  // namespace
 
-PrivatePipeWire::PrivatePipeWire() {
+PrivatePipeWire::PrivatePipeWire(PipeWireAudio audio) : audio_(audio) {
     if (!home_.isValid()) throw std::runtime_error("no temporary folder");
-    daemons_.emplace(QStringLiteral(PRIVATE_PIPEWIRE), QStringList{home_.path()},
-                     QProcessEnvironment::systemEnvironment());
+    QStringList arguments{home_.path()};
+    if (audio == PipeWireAudio::None) arguments.prepend(QStringLiteral("--no-audio"));
+    daemons_.emplace(QStringLiteral(PRIVATE_PIPEWIRE), arguments, QProcessEnvironment::systemEnvironment());
     const QProcessEnvironment client = PulseClientEnvironment(PulseAddress());
     // Streams are linked once WirePlumber has made the null sink the default.
+    const auto up = [&] {
+        if (audio == PipeWireAudio::None) return QFileInfo(home_.filePath("pipewire-0")).exists();
+        const auto info = RunForOutput(QStringLiteral("pactl"), {"info"}, client, 5s);
+        return info && info->contains("Default Sink: null");
+    };
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
         daemons_->WaitFor(0ms);
         if (daemons_->Ended()) throw std::runtime_error("private-pipewire ended at its start");
-        const auto info = RunForOutput(QStringLiteral("pactl"), {"info"}, client, 5s);
-        if (info && info->contains("Default Sink: null")) return;
+        if (up()) return;
         std::this_thread::sleep_for(100ms);
     }
-    throw std::runtime_error("PipeWire's null sink did not become the default");
+    throw std::runtime_error(audio == PipeWireAudio::None
+                                 ? "PipeWire's socket did not appear"
+                                 : "PipeWire's null sink did not become the default");
 }
 
-QString PrivatePipeWire::PulseAddress() const { return "unix:" + home_.filePath("pulse/native"); }
+QString PrivatePipeWire::PulseAddress() const {
+    return audio_ == PipeWireAudio::None ? QString() : "unix:" + home_.filePath("pulse/native");
+}
 
 std::vector<pid_t> PrivatePipeWire::Pids() const {
     std::vector<pid_t> pids;

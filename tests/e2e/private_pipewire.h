@@ -1,6 +1,7 @@
 #pragma once
 // A PipeWire with a null sink, WirePlumber and pipewire-pulse, started
-// privately by scripts/private-pipewire for one test or measurement run.
+// privately by scripts/private-pipewire for one test or measurement run; or
+// the daemon alone, with nowhere to play, as beside PulseAudio.
 
 #include <sys/types.h>
 
@@ -13,19 +14,23 @@
 
 namespace kubrano::e2e {
 
+enum class PipeWireAudio { NullSink, None };
+
 class PrivatePipeWire {
 public:
-    // Throws when the daemons do not come up with the null sink as the default.
-    PrivatePipeWire();
+    // Throws when the daemons do not come up with the null sink as the
+    // default, or without audio when the daemon's socket does not appear.
+    explicit PrivatePipeWire(PipeWireAudio audio = PipeWireAudio::NullSink);
     PrivatePipeWire(const PrivatePipeWire&) = delete;
     PrivatePipeWire& operator=(const PrivatePipeWire&) = delete;
 
     QString RuntimeDir() const { return home_.path(); }  // for PIPEWIRE_RUNTIME_DIR
-    QString PulseAddress() const;                        // pipewire-pulse's, for PULSE_SERVER
+    QString PulseAddress() const;  // pipewire-pulse's, for PULSE_SERVER; none without audio
     // PipeWire, WirePlumber and pipewire-pulse, not their session bus.
     std::vector<pid_t> Pids() const;
 
 private:
+    PipeWireAudio audio_;
     QTemporaryDir home_;
     std::optional<SpawnedProcess> daemons_;  // stopped before home_ goes
 };

@@ -29,6 +29,12 @@ void Configure(const SdlFunctions& sdl) {
     sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, StreamAppName);
     sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, StreamName);
     sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, StreamRole);
+    // SDL's own choice of driver, until a start asks for one (StartSdlAudioOn).
+    // Made here so that the hint exists before any thread reads the list of
+    // hints: a later change then touches only this hint's value, which only
+    // the audio's start reads, in its turn. Fails, as it should, when the user
+    // set SDL_AUDIODRIVER.
+    sdl.SetHint(SDL_HINT_AUDIODRIVER, "");
     // ALSA comes with SDL; a missing sound card is not worth a word on stderr.
     QuietAlsaDiagnostics();
 }

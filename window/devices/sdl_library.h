@@ -13,6 +13,7 @@ namespace kubrano {
     X(InitSubSystem) X(QuitSubSystem) X(SetHint) X(SetHintWithPriority) X(TLSCleanup)             \
     X(RWFromConstMem) X(LoadWAV_RW) X(FreeWAV) X(BuildAudioCVT) X(ConvertAudio)                  \
     X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice) X(GetCurrentAudioDriver)           \
+    X(GetNumAudioDevices)                                                                         \
     X(NumJoysticks) X(JoystickOpen) X(JoystickClose) X(JoystickUpdate) X(JoystickEventState)      \
     X(JoystickGetAttached) X(JoystickNumAxes) X(JoystickGetAxis) X(JoystickNumButtons)            \
     X(JoystickGetButton)
@@ -31,6 +32,8 @@ struct SdlFunctions {
 // Every process-wide setting (SDL's hints, ALSA's error handler) is made here,
 // once, before any caller gets the functions: SDL reads its hints from any
 // thread without a lock, so nothing may change them once a device thread runs.
+// The one exception is the audio driver's hint, made here too, whose value
+// only the audio's start reads and changes, in its turn (StartSdlAudioOn).
 const SdlFunctions* LoadSdl();
 
 // The functions if SDL has been loaded; never loads it.

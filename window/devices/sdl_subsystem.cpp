@@ -21,6 +21,17 @@ bool StartSdlSubsystem(std::uint32_t flags) {
     return sdl != nullptr && sdl->InitSubSystem(flags) == 0;
 }
 
+bool StartSdlAudioOn(const char* driver) {
+    const std::lock_guard lock(SdlTurn());
+    const SdlFunctions* const sdl = LoadSdl();
+    // Refused when SDL_AUDIODRIVER is set: the user's choice stands.
+    if (sdl == nullptr || sdl->SetHint(SDL_HINT_AUDIODRIVER, driver) == SDL_FALSE) return false;
+    // The hint names that driver alone: SDL starts on it or not at all.
+    const bool started = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdl->SetHint(SDL_HINT_AUDIODRIVER, "");
+    return started;
+}
+
 void StopSdlSubsystem(std::uint32_t flags) {
     const std::lock_guard lock(SdlTurn());
     if (const SdlFunctions* const sdl = LoadedSdl()) sdl->QuitSubSystem(flags);

@@ -15,6 +15,11 @@ namespace kubrano {
 // never the window's. Returns whether the subsystem runs.
 bool StartSdlSubsystem(std::uint32_t flags);
 
+// Starts SDL's audio on the named driver only, unless the user named one in
+// SDL_AUDIODRIVER. Returns whether it runs on that driver; either way SDL's
+// own choice is back for the next start.
+bool StartSdlAudioOn(const char* driver);
+
 // SDL_QuitSubSystem for `flags`, in turn with the starts.
 void StopSdlSubsystem(std::uint32_t flags);
 

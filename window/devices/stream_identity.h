@@ -10,9 +10,10 @@ inline constexpr const char* StreamAppName = "Kubrano";
 inline constexpr const char* StreamName = "Spielgeräusche";
 inline constexpr const char* StreamRole = "game";
 
-// Hands the icon and the desktop entry to the sound server's client library
-// through its environment, leaving whatever the user set there. Call in
-// main() before any thread exists: the environment is not thread-safe.
+// Hands the icon, the desktop entry and the role to the sound servers' client
+// libraries (PulseAudio's and PipeWire's) through their environment, leaving
+// whatever the user set there. Call in main() before any thread exists: the
+// environment is not thread-safe.
 void ExportStreamIdentity();
 
 }  // namespace kubrano

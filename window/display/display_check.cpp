@@ -113,10 +113,4 @@ std::optional<std::string> DisplayProblem(const std::vector<DisplayCandidate>& c
                                           : "cannot open display \"wayland-0\"";
 }
 
-std::optional<std::string> ProcessEnvironment(const char* name) {
-    const char* const value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
 }  // namespace kubrano

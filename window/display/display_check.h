@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "window/process_environment.h"
+
 namespace kubrano {
 
 enum class DisplayKind { X11, Wayland };
@@ -17,7 +19,6 @@ struct DisplayCandidate {
     std::string name;  // as the environment gives it; empty when not set
 };
 
-using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 using DisplayConnector = std::function<bool(const DisplayCandidate&)>;
 
 // The displays Qt will try, in its order; empty when the chosen platform
@@ -52,7 +53,5 @@ private:
     std::unique_ptr<XConnection> held_;
     bool compositorDrawsFrames_ = false;
 };
-
-std::optional<std::string> ProcessEnvironment(const char* name);
 
 }  // namespace kubrano

@@ -4,6 +4,7 @@
 
 #include "window/devices/sdl_library.h"
 #include "window/devices/sdl_subsystem.h"
+#include "window/sound/audio_driver_choice.h"
 
 namespace kubrano {
 namespace {
@@ -19,13 +20,28 @@ bool DriverPollsForDevices() {
     return polls;
 }
 
+bool HasOutputs() {
+    int outputs = 0;
+    InSdlTurn([&outputs] { outputs = LoadedSdl()->GetNumAudioDevices(0); });
+    return outputs > 0;
+}
+
+// PipeWire's own driver where it runs and has somewhere to play; else SDL's choice.
+bool StartAudio() {
+    if (PipeWireFirst(ProcessEnvironment) && StartSdlAudioOn(PipeWireDriver)) {
+        if (HasOutputs()) return true;
+        StopSdlSubsystem(SDL_INIT_AUDIO);
+    }
+    return StartSdlSubsystem(SDL_INIT_AUDIO);
+}
+
 }  // namespace
 
 AudioSubsystem::~AudioSubsystem() { Stop(); }
 
 bool AudioSubsystem::Start() {
     if (!running_) {
-        running_ = StartSdlSubsystem(SDL_INIT_AUDIO);
+        running_ = StartAudio();
         polls_ = running_ && DriverPollsForDevices();
     }
     return running_;

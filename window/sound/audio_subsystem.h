@@ -1,5 +1,6 @@
 #pragma once
-// SDL's audio subsystem as the sound thread holds it.
+// SDL's audio subsystem as the sound thread holds it, started on PipeWire's
+// own driver where PipeWire runs (audio_driver_choice.h).
 
 namespace kubrano {
 

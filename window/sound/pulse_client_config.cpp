@@ -83,10 +83,7 @@ std::optional<std::string> ConfigWithoutSharedMemory(const std::vector<fs::path>
 }
 
 void ExportPulseClientConfig() {
-    const auto files = PulseClientConfigFiles([](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    });
+    const auto files = PulseClientConfigFiles(ProcessEnvironment);
     if (!files) return;
     const auto text = ConfigWithoutSharedMemory(*files);
     if (!text) return;

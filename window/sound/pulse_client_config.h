@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace kubrano {
+#include "window/process_environment.h"
 
-using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+namespace kubrano {
 
 // The client configuration files the library reads, in its order: the user's
 // or else the system's file, then the .conf files of its ".d" folder.
