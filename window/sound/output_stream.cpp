@@ -4,12 +4,18 @@
 
 #include "window/devices/sdl_library.h"
 #include "window/devices/sdl_subsystem.h"
+#include "window/sound/audio_driver_choice.h"
 
 namespace kubrano {
 namespace {
 
 void Fill(void* userdata, Uint8* stream, int length) {
-    CueChannel& channel = *static_cast<CueChannel*>(userdata);
+    OutputStream::Feed& feed = *static_cast<OutputStream::Feed*>(userdata);
+    if (feed.raiseThread) {
+        feed.raiseThread = false;
+        LoadedSdl()->SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+    }
+    CueChannel& channel = feed.channel;
     const std::uint64_t begunBefore = channel.mixer.Begun();
     // SDL hands out buffers in the S16 format we asked for, from its aligned allocator.
     const bool sounding = channel.mixer.Mix(std::span(
@@ -22,9 +28,11 @@ void Fill(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
-int BufferFramesOn(std::string_view driver) { return driver == "pipewire" ? PipeWireBufferFrames : BufferFrames; }
+int BufferFramesOn(std::string_view driver) {
+    return driver == PipeWireDriver ? PipeWireBufferFrames : BufferFrames;
+}
 
-OutputStream::OutputStream(CueChannel& channel) : channel_(channel) {}
+OutputStream::OutputStream(CueChannel& channel) : feed_{channel} {}
 
 OutputStream::~OutputStream() { Close(); }
 
@@ -35,12 +43,14 @@ bool OutputStream::Open() {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(StreamFormat.channels);
     wanted.callback = Fill;
-    wanted.userdata = &channel_;
+    wanted.userdata = &feed_;
     // No changes allowed: the cues were converted for exactly this format.
     InSdlTurn([&] {
         const SdlFunctions& sdl = *LoadedSdl();
-        const char* const driver = sdl.GetCurrentAudioDriver();
-        wanted.samples = static_cast<Uint16>(BufferFramesOn(driver != nullptr ? driver : ""));
+        const std::string_view driver =
+            sdl.GetCurrentAudioDriver() != nullptr ? sdl.GetCurrentAudioDriver() : "";
+        wanted.samples = static_cast<Uint16>(BufferFramesOn(driver));
+        feed_.raiseThread = driver == PipeWireDriver;
         device_ = sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     });
     return device_ != 0;

@@ -46,8 +46,19 @@ public:
     void Close();
     bool IsOpen() const;
 
+    // What the callback is handed.
+    struct Feed {
+        CueChannel& channel;
+        // SDL raises the threads it starts for its callback to time-critical,
+        // but SDL's pipewire driver calls back on a thread of PipeWire's
+        // client library, at the priority of any other: a busy machine then
+        // put gaps into cues. The first callback raises its thread as SDL
+        // would have.
+        bool raiseThread = false;
+    };
+
 private:
-    CueChannel& channel_;
+    Feed feed_;
     std::uint32_t device_ = 0;
 };
 
