@@ -24,7 +24,7 @@ build=$1
 programs=(
   "rules|bench/rules/bench_rules||"
   "draw|bench/draw/bench_draw||"
-  "timer|bench/timer/bench_timer||--seconds 4"
+  "timer|bench/timer/bench_timer||--seconds 15"  # at 60 ms, 4 s gave 66 ticks, whose p99 was their worst but one
   "sound|bench/sound/bench_sound||"
   "game load|bench/window/bench_game_load|x|--seconds 10"  # long enough that a game's start (cue, stream) does not dominate
   "start-up|bench/startup/bench_startup|x|--runs 5"
