@@ -28,6 +28,7 @@
 #include "tests/e2e/pulse_client.h"
 #include "tests/e2e/sink_pacer.h"
 #include "tests/e2e/sound_stack.h"
+#include "tests/e2e/spawned_process.h"
 #include "tests/e2e/task_switches.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
@@ -117,9 +118,7 @@ double StreamGone(qint64 game, const PrivateSoundStack& sound) {
 QString Launch(QProcess& process, const QString& program, const QString& title, const QStringList& env = {}) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& entry : env) environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(e2e::WithEntries(QProcessEnvironment::systemEnvironment(), env));
     process.start(program, {});
     if (!process.waitForStarted(10000)) return {};
     return e2e::WaitForWindow(title, 20s);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "assets/sounds/cues.h"
+#include "tests/e2e/spawned_process.h"
 #include "tests/e2e/task_switches.h"
 #include "window/sound/cue_loader.h"
 #include "window/sound/cue_player.h"
@@ -67,12 +68,9 @@ bool StartReference(const ReferencePlayer& reference, std::chrono::milliseconds 
     file.close();
     // The game's server length would override the reference's own latency,
     // and its client configuration the reference's shared memory.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("PULSE_LATENCY_MSEC");
-    environment.remove("PULSE_CLIENTCONFIG");
-    for (const QString& entry : reference.environment)
-        environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    player.setProcessEnvironment(environment);
+    player.setProcessEnvironment(
+        e2e::WithEntries(QProcessEnvironment::systemEnvironment(),
+                         QStringList{"PULSE_LATENCY_MSEC=", "PULSE_CLIENTCONFIG="} + reference.environment));
     player.setStandardOutputFile(QProcess::nullDevice());
     player.setStandardErrorFile(QProcess::nullDevice());
     player.start(reference.program, reference.arguments + QStringList{file.fileName()});

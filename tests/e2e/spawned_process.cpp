@@ -123,4 +123,15 @@ std::optional<QByteArray> RunForOutput(const QString& program, const QStringList
     return output;
 }
 
+QProcessEnvironment WithEntries(QProcessEnvironment base, const QStringList& entries) {
+    for (const QString& entry : entries) {
+        const QString name = entry.section('=', 0, 0), value = entry.section('=', 1);
+        if (value.isEmpty())
+            base.remove(name);
+        else
+            base.insert(name, value);
+    }
+    return base;
+}
+
 }  // namespace kubrano::e2e

@@ -43,6 +43,10 @@ private:
     std::optional<int> status_;
 };
 
+// `base` with "NAME=value" entries set over it; an entry with nothing after
+// the "=" removes the variable.
+QProcessEnvironment WithEntries(QProcessEnvironment base, const QStringList& entries);
+
 // Runs a program to its end; its standard output if it exited with status 0 within `limit`.
 std::optional<QByteArray> RunForOutput(const QString& program, const QStringList& arguments,
                                        const QProcessEnvironment& env, std::chrono::milliseconds limit);

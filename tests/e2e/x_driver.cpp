@@ -9,6 +9,8 @@
 #include <QRasterWindow>
 #include <QScreen>
 
+#include "tests/e2e/spawned_process.h"
+
 namespace kubrano::e2e {
 
 using namespace std::chrono_literals;
@@ -129,16 +131,8 @@ std::optional<QRect> StartGameAndSeeAPieceFall(const QString& display, const Scr
 }
 
 bool LaunchGame(QProcess& game, const QStringList& extraEnvironment, QProcess::ProcessChannelMode channels) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    for (const QString& entry : extraEnvironment) {
-        const QString name = entry.section('=', 0, 0), value = entry.section('=', 1);
-        if (value.isEmpty())
-            env.remove(name);
-        else
-            env.insert(name, value);
-    }
-    game.setProcessEnvironment(env);
+    game.setProcessEnvironment(WithEntries(QProcessEnvironment::systemEnvironment(),
+                                           QStringList{"SDL_AUDIODRIVER=dummy"} + extraEnvironment));
     game.setProcessChannelMode(channels);
     game.start(QStringLiteral(KUBRANO_BINARY), {});
     return game.waitForStarted(10000);

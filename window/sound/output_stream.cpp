@@ -47,8 +47,8 @@ bool OutputStream::Open() {
     // No changes allowed: the cues were converted for exactly this format.
     InSdlTurn([&] {
         const SdlFunctions& sdl = *LoadedSdl();
-        const std::string_view driver =
-            sdl.GetCurrentAudioDriver() != nullptr ? sdl.GetCurrentAudioDriver() : "";
+        const char* const current = sdl.GetCurrentAudioDriver();
+        const std::string_view driver = current != nullptr ? current : "";
         wanted.samples = static_cast<Uint16>(BufferFramesOn(driver));
         feed_.raiseThread = driver == PipeWireDriver;
         device_ = sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
