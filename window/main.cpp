@@ -24,21 +24,25 @@ int main(int argc, char** argv) {
     kubrano::ExportPulseClientConfig();
     // Qt would abort with a hint about reinstalling; say what is really wrong.
     kubrano::DisplayCheck check;
-    if (const auto problem = kubrano::DisplayProblem(
-            kubrano::CandidateDisplays(kubrano::ProcessEnvironment),
-            [&check](const kubrano::DisplayCandidate& c) { return check.Connect(c); })) {
+    const auto connect = [&check](const kubrano::DisplayCandidate& c) { return check.Connect(c); };
+    const auto candidates = kubrano::CandidateDisplays(kubrano::ProcessEnvironment);
+    if (const auto problem = kubrano::DisplayProblem(candidates, connect)) {
         std::fprintf(stderr, "kubrano: %s\n", problem->c_str());
         return 1;
     }
-    kubrano::ApplyFrameChoice(check.CompositorDrawsFrames());
+    kubrano::ApplyFrameRoute(kubrano::ChooseFrameRoute(
+        check.Reached(), check.CompositorDrawsFrames(), kubrano::ProcessEnvironment, [&] {
+            const auto x11 = kubrano::X11Candidate(candidates);
+            return x11 && connect(*x11);
+        }));
     kubrano::SendPixelsOverTheConnection();
     QApplication app(argc, argv);
     check.Release();  // Qt has its own connection now
+    kubrano::UnpaintableWindows unpaintable;
+    QApplication::instance()->installEventFilter(&unpaintable);
     kubrano::SetUpApplication();
     QTranslator qtGerman;
     kubrano::InstallQtGermanStrings(qtGerman);
-    kubrano::UnpaintableWindows unpaintable;
-    QApplication::instance()->installEventFilter(&unpaintable);
 
     int status = 0;
     {  // the windows, with the sound and the joystick, are closed when this block ends

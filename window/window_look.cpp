@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +32,10 @@ QMargins ToolkitFrameOf(const QWidget& window) {
     return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
             outer.bottom() - client.bottom()};
 }
+
+// Only a Wayland client draws its frames itself; an X window manager tells
+// the frame it draws through the X server.
+bool ToolkitDrawsFrames() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 }  // namespace
 
@@ -64,12 +69,18 @@ FirstPlacement::~FirstPlacement() {
 }
 
 bool FirstPlacement::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Show && stage_ == Stage::Hidden) {
+    if (watched != &window_) return false;
+    if (event->type() == QEvent::Show && stage_ == Stage::Hidden) {
         // Placed before it is mapped, with the frame the window manager
         // promises, so it appears where it belongs without a jump.
         Place(AskFrameExtents(window_).value_or(ToolkitFrameOf(window_)));
         stage_ = Stage::AwaitingFrame;
         QCoreApplication::instance()->installNativeEventFilter(this);
+    } else if (event->type() == QEvent::ShowToParent && stage_ == Stage::AwaitingFrame && ToolkitDrawsFrames()) {
+        // Qt's own frame exists once the window is shown, before its first picture.
+        stage_ = Stage::Placed;
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (const QMargins frame = ToolkitFrameOf(window_); frame != placedFor_) Place(frame);
     }
     return false;
 }

@@ -35,8 +35,9 @@ QRect CentredOn(const QRect& screen, QSize outer);
 
 // Places a window when it is first shown: centred on its screen, frame
 // included, and, given an outer size, with the client area that makes frame
-// and all that size. A window manager frames the window only after it is
-// mapped, so the placement is made again once the frame is known.
+// and all that size. An X window manager frames the window only after it is
+// mapped, and Qt's own frame on Wayland exists only once the window is shown,
+// so the placement is made again once the frame is known.
 class FirstPlacement : public QObject, private QAbstractNativeEventFilter {
 public:
     explicit FirstPlacement(QWidget& window, std::optional<QSize> outerSize = std::nullopt);

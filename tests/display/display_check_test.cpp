@@ -64,26 +64,53 @@ TEST(DisplayCheck, RealConnectionsFailOnMissingServers) {
     EXPECT_FALSE(check.Connect({DisplayKind::Wayland, "/nonexistent/wayland-socket"}));
 }
 
-// Qt draws no frames of its own only where the compositor draws them and the
-// user left Qt's frame settings alone; even an empty setting is a choice.
-TEST(WindowFrames, LeftToTheCompositorOnlyWhereItDrawsThemAndTheUserChoseNothing) {
+// In a Wayland session the frames are the compositor's where it draws them,
+// else the session's X server's where one answers; Qt draws them only where
+// neither can, or where the user chose the platform or Qt's frames, even with
+// an empty setting.
+TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
+    using enum FrameRoute;
     const struct {
+        DisplayKind reached;
         bool compositorDraws;
+        bool x11Answers;
         Environment environment;
-        bool leave;
+        FrameRoute route;
     } cases[] = {
-        {true, {}, true},
-        {false, {}, false},
-        {true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", "0"}}, false},
-        {true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", ""}}, false},
-        {true, {{"QT_WAYLAND_DECORATION", "bradient"}}, false},
-        {true, {{"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl"}}, false},
-        {true, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_SESSION_TYPE", "wayland"}}, true},
+        {DisplayKind::X11, false, true, {}, AsQtChooses},
+        {DisplayKind::Wayland, true, true, {}, CompositorFrames},
+        {DisplayKind::Wayland, true, false, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_SESSION_TYPE", "wayland"}},
+         CompositorFrames},
+        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", "0"}}, AsQtChooses},
+        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", ""}}, AsQtChooses},
+        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DECORATION", "bradient"}}, AsQtChooses},
+        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl"}}, AsQtChooses},
+        {DisplayKind::Wayland, false, true, {}, X11Frames},
+        {DisplayKind::Wayland, false, false, {}, AsQtChooses},
+        {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", "wayland"}}, AsQtChooses},
+        {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", ""}}, AsQtChooses},
+        {DisplayKind::Wayland, false, true, {{"QT_WAYLAND_SHELL_INTEGRATION", "xdg-shell"}}, AsQtChooses},
+        {DisplayKind::Wayland, false, true, {{"QT_WAYLAND_DECORATION", "bradient"}}, AsQtChooses},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LeaveFramesToCompositor(c.compositorDraws, LookupIn(c.environment)), c.leave)
-            << "compositor draws: " << c.compositorDraws << ", variables: " << c.environment.size();
+        bool asked = false;
+        const FrameRoute route = ChooseFrameRoute(c.reached, c.compositorDraws, LookupIn(c.environment), [&] {
+            asked = true;
+            return c.x11Answers;
+        });
+        EXPECT_EQ(route, c.route) << "reached " << (c.reached == DisplayKind::X11 ? "X11" : "Wayland")
+                                  << ", compositor draws: " << c.compositorDraws
+                                  << ", X11 answers: " << c.x11Answers << ", variables: " << c.environment.size();
+        // Connecting to an X server costs round trips, and may start one.
+        if (c.reached == DisplayKind::X11 || c.compositorDraws) {
+            EXPECT_FALSE(asked) << "asked the X server";
+        }
     }
+}
+
+TEST(DisplayCheck, X11CandidateIsTheOneQtWouldTryForX11) {
+    EXPECT_EQ(X11Candidate({{DisplayKind::Wayland, "w"}, {DisplayKind::X11, ":1"}})->name, ":1");
+    EXPECT_FALSE(X11Candidate({{DisplayKind::Wayland, "w"}}).has_value());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ readelf -lW "$scratch/root/usr/games/kubrano" | grep -q GNU_RELRO || fail "the b
 start_xvfb
 start_game "$scratch/root/usr/games/kubrano"
 window=$(visible_window '^Kubrano$')
+shot_window=$window
 [ -n "$window" ] || fail "no window"
 sleep 0.5
 focus_window "$window"

@@ -52,11 +52,18 @@ wait_until() {
     done
 }
 
-# Topmost screen row showing `colour` (#RRGGBB), or nothing.
+# The window the pixel checks look at: the whole screen, or the game's main
+# window (an X server of a Wayland session keeps no picture of its root).
+shot_window=root
+
+# Topmost row showing `colour` (#RRGGBB) in `shot_window`, or nothing. In the
+# game's window only the board's columns count: the preview beside it shows
+# the next piece in the falling piece's colour.
 top_row_of() {
-    local box
-    box=$(import -silent -window root png:- 2>/dev/null |
-        convert png:- -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
+    local box board=()
+    [ "$shot_window" = root ] || board=(-crop 128x100000+8+0 +repage)
+    box=$(import -silent -window "$shot_window" png:- 2>/dev/null |
+        convert png:- "${board[@]}" -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
     case "$box" in
     0x0*) ;;
     *) echo "${box##*+}" ;;
@@ -74,10 +81,13 @@ falling_piece_below() {
     [ -n "$row" ] && [ "$row" -gt "$1" ]
 }
 
-# The first mapped window named `pattern`, waiting for it; a window is named
-# before it is mapped, and an unmapped one cannot take the focus.
+# The first mapped window named `pattern`, waiting up to 30 s for it; a window
+# is named before it is mapped, and an unmapped one cannot take the focus.
 visible_window() {
-    xdotool search --sync --onlyvisible --name "$1" | head -n1
+    local found
+    found=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n1) || true
+    [ -n "$found" ] || fail "no window named '$1' appeared on display $DISPLAY"
+    echo "$found"
 }
 
 # Gives window `id` the keyboard focus and checks that it took it: without a
@@ -120,6 +130,60 @@ no_gl_driver_mapped() {
     [ -n "$pid" ] || fail "the program is not running"
     found=$(grep -oE '[^ ]*(libEGL_mesa|libGLX_mesa|_dri\.so)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ' || true)
     [ -z "$found" ] || fail "the program mapped a GL driver: $found"
+}
+
+# Weston in a window of the X server, drawing on the CPU; sets `weston_socket`
+# and gives Weston's window the keyboard. More arguments go to Weston.
+start_weston() {
+    weston_socket=kubrano-test-$$
+    weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-time=0 \
+        --socket="$weston_socket" --log="$scratch/weston.log" "$@" 2>"$scratch/weston.err" &
+    pids+=($!)
+    wait_until 20 test -S "$XDG_RUNTIME_DIR/$weston_socket" || fail "Weston did not start"
+    # Focused before the program starts: Weston hands its keyboard to the window it
+    # activates only while its own window has the focus.
+    focus_window "$(xdotool search --sync --onlyvisible --class weston | head -n1)"
+}
+
+# The most memory the program started by start_game has held so far, in kB.
+peak_memory_kb() {
+    local pid
+    pid=$(pgrep -P "$game" | head -n1) # below `timeout`
+    [ -n "$pid" ] || fail "the program is not running"
+    awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
+}
+
+# GNOME's compositor, headless on a 1024 x 768 screen, as a GNOME session on
+# Wayland gives it to programs: WAYLAND_DISPLAY and the session's variables,
+# and DISPLAY with XAUTHORITY for its X server unless `--no-x11` is given.
+start_mutter() {
+    local socket=kubrano-gnome-$$ runner
+    dbus-run-session -- mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display "$socket" "$@" \
+        >"$scratch/mutter.log" 2>&1 &
+    runner=$!
+    mutter_ready() { grep -q 'Using Wayland display' "$scratch/mutter.log" && test -S "$XDG_RUNTIME_DIR/$socket"; }
+    wait_until 30 mutter_ready || { kill "$runner"; cat "$scratch/mutter.log" >&2; fail "mutter did not start"; }
+    # Only mutter is ended: the session's bus then ends with it.
+    pids+=("$(pgrep -P "$runner" -x mutter)")
+    export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+    unset DISPLAY XAUTHORITY
+    [ "${1:-}" != --no-x11 ] || return 0
+    DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$scratch/mutter.log" | grep -o ':[0-9]*$') ||
+        fail "mutter named no X display"
+    XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n1) || fail "mutter left no X authority"
+    export DISPLAY XAUTHORITY
+}
+
+# The window's outer rectangle "x y width height": its own and the frame the
+# window manager says it drew (_NET_FRAME_EXTENTS, none if it says nothing).
+outer_geometry() {
+    local left=0 right=0 top=0 bottom=0 extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -oE '[0-9]+, [0-9]+, [0-9]+, [0-9]+' | tr -d ,) || true
+    [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
+    xwininfo -id "$1" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { print x - l, y - t, w + l + r, h + t + b }'
 }
 
 # Starts the game in the background under a time limit; sets `game`.

@@ -8,23 +8,19 @@ binary=$1
 source "$(dirname "$0")/session.sh"
 
 start_xvfb
-socket=kubrano-test-$$
-weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --idle-time=0 \
-    --socket="$socket" --log="$scratch/weston.log" 2>"$scratch/weston.err" &
-pids+=($!)
-wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start"
-compositor=$(xdotool search --sync --onlyvisible --class weston | head -n1)
-# Focused before the program starts: Weston hands its keyboard to the window it
-# activates only while its own window has the focus.
-focus_window "$compositor"
-
+start_weston
 game_stderr=$scratch/trace
-WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
+WAYLAND_DISPLAY=$weston_socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
 traced() { grep -q -- "$1" "$scratch/trace"; }
 wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano")' ||
     fail "the window never got the desktop entry's app id"
 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
 wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
+# The frame Qt draws lies within the main window's outer size from the first picture on.
+first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
+    grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
+[ "$first_geometry" = 'set_window_geometry(0, 0, 230, 384)' ] ||
+    fail "the first picture came with ${first_geometry:-no window geometry}, not the outer size 230 x 384"
 
 # Weston leaves the frame to the program, so Qt draws the title bar: above the
 # window's blue client area, a line of text (the caption and the buttons)

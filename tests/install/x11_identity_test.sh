@@ -8,6 +8,7 @@ source "$(dirname "$0")/session.sh"
 start_xvfb
 QT_QPA_PLATFORM=xcb start_game "$binary"
 window=$(visible_window '^Kubrano$')
+shot_window=$window
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kubrano", "kubrano.exe"' ] || fail "WM_CLASS is $class"
 focus_window "$window"

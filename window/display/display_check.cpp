@@ -58,9 +58,15 @@ DisplayCheck::~DisplayCheck() = default;
 
 bool DisplayCheck::Connect(const DisplayCandidate& candidate) {
     compositorDrawsFrames_ = false;
-    if (candidate.kind == DisplayKind::Wayland) return ConnectWayland(candidate.name);
-    if (candidate.name.empty()) return false;
-    auto x = std::make_unique<XConnection>(candidate.name);
+    const bool reached = candidate.kind == DisplayKind::Wayland ? ConnectWayland(candidate.name)
+                                                                : ConnectX11(candidate.name);
+    if (reached) reached_ = candidate.kind;
+    return reached;
+}
+
+bool DisplayCheck::ConnectX11(const std::string& name) {
+    if (name.empty()) return false;
+    auto x = std::make_unique<XConnection>(name);
     if (!x->Ok()) return false;
     held_ = std::move(x);
     return true;
@@ -100,6 +106,12 @@ std::vector<DisplayCandidate> CandidateDisplays(const EnvironmentLookup& environ
         }
     }
     return candidates;
+}
+
+std::optional<DisplayCandidate> X11Candidate(const std::vector<DisplayCandidate>& candidates) {
+    for (const DisplayCandidate& candidate : candidates)
+        if (candidate.kind == DisplayKind::X11) return candidate;
+    return std::nullopt;
 }
 
 std::optional<std::string> DisplayProblem(const std::vector<DisplayCandidate>& candidates,

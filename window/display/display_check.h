@@ -25,6 +25,9 @@ using DisplayConnector = std::function<bool(const DisplayCandidate&)>;
 // needs none (offscreen, minimal, vnc and the like).
 std::vector<DisplayCandidate> CandidateDisplays(const EnvironmentLookup& environment);
 
+// The X11 display among the candidates, if Qt would try one.
+std::optional<DisplayCandidate> X11Candidate(const std::vector<DisplayCandidate>& candidates);
+
 // "cannot open display ..." for the first candidate when none can be reached.
 std::optional<std::string> DisplayProblem(const std::vector<DisplayCandidate>& candidates,
                                           const DisplayConnector& connect);
@@ -42,15 +45,19 @@ public:
 
     bool Connect(const DisplayCandidate& candidate);
     void Release();
+    // The kind of the display last reached.
+    DisplayKind Reached() const { return reached_; }
     // Whether the display last reached is a Wayland compositor that offers to
     // draw window frames itself.
     bool CompositorDrawsFrames() const { return compositorDrawsFrames_; }
 
 private:
     bool ConnectWayland(const std::string& name);
+    bool ConnectX11(const std::string& name);
 
     struct XConnection;
     std::unique_ptr<XConnection> held_;
+    DisplayKind reached_ = DisplayKind::X11;
     bool compositorDrawsFrames_ = false;
 };
 
