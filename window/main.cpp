@@ -9,7 +9,7 @@
 #include "window/display/display_check.h"
 #include "window/display/image_transport.h"
 #include "window/display/window_frames.h"
-#include "window/draw/unpaintable_windows.h"
+#include "window/draw/pixel_format.h"
 #include "window/main_window.h"
 #include "window/process_end.h"
 #include "window/sound/pulse_client_config.h"
@@ -38,8 +38,11 @@ int main(int argc, char** argv) {
     kubrano::SendPixelsOverTheConnection();
     QApplication app(argc, argv);
     check.Release();  // Qt has its own connection now
-    kubrano::UnpaintableWindows unpaintable;
-    QApplication::instance()->installEventFilter(&unpaintable);
+    // A window that cannot be painted shows nothing at all, not even a box to say so.
+    if (const auto problem = kubrano::UnpaintableScreen()) {
+        std::fprintf(stderr, "kubrano: %s\n", problem->c_str());
+        return 1;
+    }
     kubrano::SetUpApplication();
     QTranslator qtGerman;
     kubrano::InstallQtGermanStrings(qtGerman);

@@ -81,13 +81,6 @@ bool TFAnwendung::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TFAnwendung::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // On a screen that cannot be painted on, updates are off and no first
-    // paint ever comes; the devices start once the window is shown instead.
-    if (!updatesEnabled()) StartDevicesSoon();
-}
-
 void TFAnwendung::StartDevicesSoon() {
     if (devicesDue_) return;
     devicesDue_ = true;

@@ -10,7 +10,7 @@
 namespace kubrano::e2e {
 
 struct XServerOptions {
-    int depth = 24;              // bits per pixel of the 1024 x 768 screen: 24, 16 or 8
+    int depth = 24;              // bits per pixel of the 1024 x 768 screen: 24, 16, 15 or 8
     bool windowManager = false;  // openbox, ready to manage windows once the server is
 };
 

@@ -163,14 +163,14 @@ bool CloseBoxWithEnter(const QString& display) {
     return true;
 }
 
-// 8 bits per pixel: the surfaces cannot show their pixels and Qt cannot paint
-// at all. One error box, then the game runs without pictures: F2 starts a game
-// (its cue is heard), the Pause box comes and goes, F12 ends it with status 0,
-// and nothing about painting reaches standard error.
-TEST(Platform, EightBitScreenGivesOneBoxThenPlaysWithoutPictures) {
-    XServer eightBit({.depth = 8});
-    ASSERT_TRUE(eightBit.Running());
-    const QString display = eightBit.Display();
+// 15 bits per pixel (5-5-5): the surfaces cannot show their 5-6-5 pixels
+// exactly. One error box, then the game runs without pictures: F2 starts a
+// game (its cue is heard), the Pause box comes and goes, F12 ends it with
+// status 0, and nothing about painting reaches standard error.
+TEST(Platform, FifteenBitScreenGivesOneBoxThenPlaysWithoutPictures) {
+    XServer fifteenBit({.depth = 15});
+    ASSERT_TRUE(fifteenBit.Running());
+    const QString display = fifteenBit.Display();
     const QTemporaryDir dir;
     const QString sound = dir.filePath("sound.raw");
     QProcess game;
@@ -203,6 +203,23 @@ TEST(Platform, EightBitScreenGivesOneBoxThenPlaysWithoutPictures) {
     const QString errors = QString::fromUtf8(game.readAllStandardError());
     std::printf("standard error:\n%s", qPrintable(errors));
     EXPECT_FALSE(errors.contains("QPainter") || errors.contains("paintEngine")) << "Qt tried to paint";
+}
+
+// 8 bits per pixel: Qt cannot paint any window there, not even a box to say
+// so. The program says it on standard error, in one line, and ends with status 1.
+TEST(Platform, EightBitScreenIsOneLineAndStatus1) {
+    XServer eightBit({.depth = 8});
+    ASSERT_TRUE(eightBit.Running());
+    const QTemporaryDir runtime;  // Qt would say where it found none
+    QProcess game;
+    ASSERT_TRUE(LaunchGame(game, {"DISPLAY=" + eightBit.Display(), "XDG_RUNTIME_DIR=" + runtime.path()},
+                           QProcess::ForwardedOutputChannel));
+    ASSERT_TRUE(game.waitForFinished(10000)) << "the program kept running";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 1);
+    EXPECT_EQ(game.readAllStandardError().toStdString(),
+              "kubrano: cannot paint on this screen: its colour depth is 8 bits per pixel, and the game needs at "
+              "least 15 (16 or 24 for its pictures)\n");
 }
 
 TEST(Platform, XServerDiesDuringPlay) { EndsWhenTheDisplayDies(false); }

@@ -1,5 +1,6 @@
 #include "window/draw/pixel_format.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -30,5 +31,12 @@ bool HoldsRawPixels(const PixelFormat& format) {
 }
 
 bool PaintsAtAll(const PixelFormat& format) { return AtLeast(format.depth, 15); }
+
+std::optional<std::string> UnpaintableScreen() {
+    const QScreen* const screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || PaintsAtAll({.depth = screen->depth()})) return std::nullopt;
+    return "cannot paint on this screen: its colour depth is " + std::to_string(screen->depth()) +
+           " bits per pixel, and the game needs at least 15 (16 or 24 for its pictures)";
+}
 
 }  // namespace kubrano

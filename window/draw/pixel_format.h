@@ -1,4 +1,8 @@
 #pragma once
+
+#include <optional>
+#include <string>
+
 // What a window's screen can hold: the surfaces need every raw 5-6-5 pixel
 // exactly, and Qt's widgets need a screen its raster painting has a format for.
 
@@ -25,5 +29,9 @@ bool HoldsRawPixels(const PixelFormat& format);
 // screens) its backing store gets a null image, a paint device without a
 // paint engine, and every paint fails with a warning.
 bool PaintsAtAll(const PixelFormat& format);
+
+// Why Qt cannot paint on the screen the windows open on, as one line for
+// standard error; nothing when it can. Once the application object exists.
+std::optional<std::string> UnpaintableScreen();
 
 }  // namespace kubrano
