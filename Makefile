@@ -31,15 +31,29 @@ DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
 PACKAGE_CXXFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $(shell $(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)
 PACKAGE_LDFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all deps build test run bench test-sanitize test-thread install package soak fuzz clean
+.PHONY: all deps deps-game deps-package game build test run bench test-sanitize test-thread install package soak fuzz clean
 
 all: build
 
+# What each command installs: scripts/install-deps.sh lists the packages.
+deps-game:
+	@bash scripts/install-deps.sh game
+deps-package:
+	@bash scripts/install-deps.sh package
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
+# The game alone. A build tree made here has no tests, benchmarks or tools; one
+# that has them keeps them, and only the game is built.
+game: deps-game
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DKUBRANO_WERROR=$(WERROR) -DBUILD_TESTING=OFF -DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF
+	cmake --build $(BUILD_DIR) --target kubrano kubrano_docs -j$(JOBS)
+
+# Everything, into the same tree.
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKUBRANO_WERROR=$(WERROR) \
+		-DBUILD_TESTING=ON -DKUBRANO_BENCHMARKS=ON -DKUBRANO_TOOLS=ON \
 		-DKUBRANO_PACKAGE_DIR=$(CURDIR)/$(PACKAGE_DIR)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
@@ -47,7 +61,7 @@ build: deps
 test: build package
 	$(TEST_ENV) $(CTEST) --test-dir $(BUILD_DIR)
 
-run: build
+run: game
 	@bash scripts/run-game.sh $(BUILD_DIR)/kubrano
 
 # Release build; the report always ends with status 0 (see README).
@@ -73,12 +87,12 @@ test-thread: deps
 	$(TEST_ENV) $(THREAD_ENV) $(CTEST) --test-dir $(THREAD_DIR) -L 'devices|e2e'
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`; the game goes to $(PREFIX)/games.
-install: build
+install: game
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The Debian package, built as a packager would: hardened, no tests, tools or benchmarks.
 # GoogleTest and Google Benchmark are made unfindable, so needing them would fail here.
-package: deps
+package: deps-package
 	CXXFLAGS="$(PACKAGE_CXXFLAGS)" LDFLAGS="$(PACKAGE_LDFLAGS)" cmake --no-warn-unused-cli -S . -B $(PACKAGE_DIR) \
 		-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF \
 		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON

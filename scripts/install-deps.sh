@@ -1,24 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the game and the tests need.
+# Installs the Debian 12 packages one of the project's commands needs:
+#
+#   scripts/install-deps.sh game      building and running the game (make run)
+#   scripts/install-deps.sh package   the game and its Debian package (make package)
+#   scripts/install-deps.sh test      all of it, the tests, benchmarks and tools (make test)
+#
 # Does nothing when all of them are present; uses sudo when not root.
 set -euo pipefail
 
-packages=(
+# The compiler, CMake, Qt and SDL with the headers the game includes, Qt's
+# Wayland plug-in, and the font and Qt's translations the game shows.
+game=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev libxcb1-dev
   libsdl2-dev
-  xvfb xauth xdotool x11-utils
-  libxcb1-dev
-  openbox x11-xkb-utils xkb-data imagemagick
-  pulseaudio pulseaudio-utils
-  pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
-  fonts-dejavu-core fonts-dejavu-extra
-  qt6-wayland libwayland-dev
-  desktop-file-utils appstream appstream-compose lintian dpkg-dev groff-base gzip
-  weston sway procps librsvg2-bin
-  clang libclang-rt-14-dev
+  fonts-dejavu-core qt6-translations-l10n
 )
+# dpkg-buildflags and dpkg-shlibdeps, for the package.
+package=(dpkg-dev)
+# Test and benchmark libraries; private X servers, window managers and
+# compositors with the tools that drive them; the sound servers; the
+# validators; clang for the fuzzer; what the asset tools draw with.
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
+  weston sway mutter xwayland dbus-daemon procps
+  pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
+  desktop-file-utils appstream appstream-compose lintian groff-base gzip
+  clang libclang-rt-14-dev
+  fonts-dejavu-extra librsvg2-bin
+)
+
+case "${1:-}" in
+game) packages=("${game[@]}") ;;
+package) packages=("${game[@]}" "${package[@]}") ;;
+test) packages=("${game[@]}" "${package[@]}" "${test[@]}") ;;
+*)
+  echo "usage: $0 game|package|test" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
