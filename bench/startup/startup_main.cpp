@@ -2,8 +2,10 @@
 // measured from outside: the program is started on the current X display
 // (black root window, no window manager) and the middle of the screen is
 // watched until anything but black appears there. Then the same on private
-// headless Wayland compositors (sway and Weston), where the first buffer the
-// program attaches, read from its protocol trace, counts as its first frame.
+// headless Wayland compositors (sway, Weston, GNOME's mutter with and without
+// its X server), where the first buffer the program attaches, read from its
+// protocol trace, counts as its first frame, or, for a program that goes to
+// the compositor's X server, the first line painted in its window.
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,7 @@
 #include "bench/report/options.h"
 #include "bench/startup/private_compositor.h"
 #include "bench/startup/start_watch.h"
+#include "bench/startup/x_window_frames.h"
 
 namespace {
 
@@ -60,14 +63,22 @@ FrameWatch ScreenWatch(QScreen& screen) {
 }
 
 // The Wayland watch: the first buffer attached to a surface, in the
-// client's protocol trace (WAYLAND_DEBUG=client).
-FrameWatch TraceWatch() {
+// client's protocol trace (WAYLAND_DEBUG=client), or where the compositor
+// runs an X server too, a window painted there.
+FrameWatch TraceWatch(const std::shared_ptr<const kubrano::bench::XWindowFrames>& x) {
     FrameWatch watch;
     watch.readsStandardError = true;
-    watch.seen = [trace = std::make_shared<std::string>()](const std::string& more) {
+    watch.seen = [trace = std::make_shared<std::string>(), x](const std::string& more) {
         *trace += more;
-        return trace->find(".attach(wl_buffer@") != std::string::npos;
+        return trace->find(".attach(wl_buffer@") != std::string::npos || (x && x->AnyPainted());
     };
+    if (x) {
+        watch.afterEnd = [x] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (x->AnyWindow() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+    }
     return watch;
 }
 
@@ -87,12 +98,15 @@ std::optional<Medians> MeasureOnCompositor(kubrano::bench::CompositorKind kind, 
         const PrivateCompositor compositor(kind);
         std::vector<std::string> environment = compositor.ClientEnvironment();
         environment.push_back("WAYLAND_DEBUG=client");
+        std::shared_ptr<const XWindowFrames> x;
+        if (!compositor.XDisplay().empty())
+            x = std::make_shared<const XWindowFrames>(compositor.XDisplay(), compositor.XAuthority());
         std::vector<double> frame[2], memory[2];
         for (int run = 0; run < runs; ++run) {
             for (int p = 0; p < 2; ++p) {
-                const Start s = MeasureStart(paths[p], environment, TraceWatch(), settle);
+                const Start s = MeasureStart(paths[p], environment, TraceWatch(x), settle);
                 if (!s.painted) {
-                    std::printf("start-up on %s: %s not measured (no buffer attached)\n", name, programs[p]);
+                    std::printf("start-up on %s: %s not measured (nothing shown)\n", name, programs[p]);
                     return std::nullopt;
                 }
                 frame[p].push_back(s.firstFrameMs);
@@ -100,7 +114,7 @@ std::optional<Medians> MeasureOnCompositor(kubrano::bench::CompositorKind kind, 
             }
         }
         for (int p = 0; p < 2; ++p) {
-            PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " to first buffer attached",
+            PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " to first frame shown",
                         Median(frame[p]), "ms");
             PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " peak memory", Median(memory[p]),
                         "MB");
@@ -174,6 +188,19 @@ int main(int argc, char** argv) {
     if (const auto weston = MeasureOnCompositor(CompositorKind::Weston, "Weston", paths, runs, settle)) {
         PrintRatio("start-up on Weston / on X11, game (frames drawn by Qt)", weston->frameMs, x11Frame);
         PrintRatio("peak memory on Weston / on X11, game (frames drawn by Qt)", weston->memoryMb, x11Memory);
+    }
+    // GNOME as players have it: the game goes to its X server, where GNOME
+    // draws the frames, and must cost no more than on X11. Without that X
+    // server it stays on Wayland, where Qt draws the frames.
+    if (const auto gnome = MeasureOnCompositor(CompositorKind::Gnome, "GNOME with Xwayland", paths, runs, settle)) {
+        PrintRatio("start-up on GNOME with Xwayland / on X11, game", gnome->frameMs, x11Frame);
+        PrintRatio("peak memory on GNOME with Xwayland / on X11, game", gnome->memoryMb, x11Memory, "<= 1.1");
+    }
+    if (const auto gnome =
+            MeasureOnCompositor(CompositorKind::GnomeWithoutX11, "GNOME without X11", paths, runs, settle)) {
+        PrintRatio("start-up on GNOME without X11 / on X11, game (frames drawn by Qt)", gnome->frameMs, x11Frame);
+        PrintRatio("peak memory on GNOME without X11 / on X11, game (frames drawn by Qt)", gnome->memoryMb,
+                   x11Memory);
     }
     return 0;
 }

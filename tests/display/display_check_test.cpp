@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "tests/environment_table.h"
@@ -66,8 +67,8 @@ TEST(DisplayCheck, RealConnectionsFailOnMissingServers) {
 
 // In a Wayland session the frames are the compositor's where it draws them,
 // else the session's X server's where one answers; Qt draws them only where
-// neither can, or where the user chose the platform or Qt's frames, even with
-// an empty setting.
+// neither can, or where the user named the platform or chose Qt's frames (even
+// with an empty setting).
 TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
     using enum FrameRoute;
     const struct {
@@ -88,7 +89,7 @@ TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
         {DisplayKind::Wayland, false, true, {}, X11Frames},
         {DisplayKind::Wayland, false, false, {}, AsQtChooses},
         {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", "wayland"}}, AsQtChooses},
-        {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", ""}}, AsQtChooses},
+        {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", ""}}, X11Frames},
         {DisplayKind::Wayland, false, true, {{"QT_WAYLAND_SHELL_INTEGRATION", "xdg-shell"}}, AsQtChooses},
         {DisplayKind::Wayland, false, true, {{"QT_WAYLAND_DECORATION", "bradient"}}, AsQtChooses},
     };
@@ -106,6 +107,14 @@ TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
             EXPECT_FALSE(asked) << "asked the X server";
         }
     }
+}
+
+// An empty QT_QPA_PLATFORM names no platform; the route's must replace it.
+TEST(WindowFrames, X11RouteReplacesAnEmptyPlatform) {
+    setenv("QT_QPA_PLATFORM", "", 1);
+    ApplyFrameRoute(FrameRoute::X11Frames);
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "xcb");
+    unsetenv("QT_QPA_PLATFORM");
 }
 
 TEST(DisplayCheck, X11CandidateIsTheOneQtWouldTryForX11) {

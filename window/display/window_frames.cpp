@@ -19,8 +19,10 @@ FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, con
                             const std::function<bool()>& x11Reachable) {
     if (reached != DisplayKind::Wayland || UserChoseWaylandFrames(environment)) return FrameRoute::AsQtChooses;
     if (compositorDrawsFrames) return FrameRoute::CompositorFrames;
-    // Qt would draw the frames: the X server instead, unless the user named the platform.
-    if (environment("QT_QPA_PLATFORM") || !x11Reachable()) return FrameRoute::AsQtChooses;
+    // Qt would draw the frames: the X server instead, unless the user named a
+    // platform (an empty name is none, to Qt as well).
+    const bool platformNamed = !environment("QT_QPA_PLATFORM").value_or("").empty();
+    if (platformNamed || !x11Reachable()) return FrameRoute::AsQtChooses;
     return FrameRoute::X11Frames;
 }
 
@@ -32,7 +34,7 @@ void ApplyFrameRoute(FrameRoute route) {
             setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
             break;
         case FrameRoute::X11Frames:
-            setenv("QT_QPA_PLATFORM", "xcb", 0);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);  // over an empty one, which names no platform
             break;
     }
 }

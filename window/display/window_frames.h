@@ -25,7 +25,7 @@ enum class FrameRoute {
 // The route for the display Qt will reach first. `x11Reachable` connects to
 // the session's X server and is asked only where that route is in question.
 // A choice of the user's always wins: a platform named in QT_QPA_PLATFORM, or
-// any of Qt's Wayland frame and buffer settings, even an empty one.
+// any of Qt's Wayland frame, buffer and shell settings, even an empty one.
 FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, const EnvironmentLookup& environment,
                             const std::function<bool()>& x11Reachable);
 
