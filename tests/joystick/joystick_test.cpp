@@ -16,16 +16,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/joystick/virtual_pad.h"
 #include "window/joystick/joystick.h"
 
 namespace kubrano {
 namespace {
-
-constexpr int AxisX = 0;
-constexpr int AxisY = 1;
-constexpr int AxisZ = 2;
-constexpr std::int16_t AxisMin = -32768;
-constexpr std::int16_t AxisMax = 32767;
 
 InputStates Only(std::initializer_list<InputState> states) {
     InputStates result;
@@ -44,43 +39,6 @@ bool Started(const Joystick& joystick) {
     }
     return true;
 }
-
-// One of SDL's virtual joysticks: three axes (X, Y, Z), 32 buttons, one hat.
-class VirtualPad {
-public:
-    VirtualPad() {
-        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 32, 1);
-        if (index >= 0) {
-            handle_ = SDL_JoystickOpen(index);
-        }
-    }
-    ~VirtualPad() { Unplug(); }
-    VirtualPad(const VirtualPad&) = delete;
-    VirtualPad& operator=(const VirtualPad&) = delete;
-
-    bool Ok() const { return handle_ != nullptr; }
-    void Axis(int axis, std::int16_t value) { SDL_JoystickSetVirtualAxis(handle_, axis, value); }
-    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(handle_, button, down ? 1 : 0); }
-    void Hat(Uint8 value) { SDL_JoystickSetVirtualHat(handle_, 0, value); }
-
-    void Unplug() {
-        if (handle_ == nullptr) {
-            return;
-        }
-        const SDL_JoystickID id = SDL_JoystickInstanceID(handle_);
-        SDL_JoystickClose(handle_);
-        handle_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                SDL_JoystickDetachVirtual(i);
-                return;
-            }
-        }
-    }
-
-private:
-    SDL_Joystick* handle_ = nullptr;
-};
 
 // Keeps SDL's joystick subsystem up around each test, so that virtual devices
 // can come and go independently of the Joystick under test.
