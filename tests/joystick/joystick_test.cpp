@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,14 +32,19 @@ InputStates Only(std::initializer_list<InputState> states) {
     return result;
 }
 
-// The joystick starts its subsystem on a thread of its own; waits for that.
-bool Started(const Joystick& joystick) {
+// Polls `done` until it holds, for at most 20 s.
+bool Eventually(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!joystick.Ready()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// The joystick starts its subsystem on a thread of its own; waits for that.
+bool Started(const Joystick& joystick) {
+    return Eventually([&] { return joystick.Ready(); });
 }
 
 // Keeps SDL's joystick subsystem up around each test, so that virtual devices
@@ -219,6 +226,13 @@ TEST(JoystickSubsystem, LeavesCtrlCAndTerminateToTheProgram) {
     }
 }
 
+TEST(JoystickSubsystem, StartOverOpensOnceTheSubsystemRuns) {
+    Joystick joystick;
+    const std::shared_ptr<Gate> startOver = joystick.StartOver();
+    ASSERT_TRUE(Eventually([&] { return startOver->IsOpen(); }));
+    EXPECT_TRUE(joystick.Ready()) << "the gate opened before the start was over";
+}
+
 // A device path that blocks on open (here a FIFO nobody writes to) must hold
 // up neither the caller nor the program's end.
 TEST(JoystickSubsystem, DeviceThatHangsOnOpenHoldsUpNothing) {
@@ -231,11 +245,14 @@ TEST(JoystickSubsystem, DeviceThatHangsOnOpenHoldsUpNothing) {
     setenv("SDL_JOYSTICK_DEVICE", fifo.c_str(), 1);
 
     const auto constructing = std::chrono::steady_clock::now();
+    std::shared_ptr<Gate> startOver;
     {
         Joystick joystick;
+        startOver = joystick.StartOver();
         EXPECT_EQ(joystick.Sample(), InputStates{});
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_FALSE(joystick.Ready());
+        EXPECT_FALSE(startOver->IsOpen()) << "a start that hangs is not over";
         EXPECT_EQ(joystick.Sample(), InputStates{});
     }
     EXPECT_LT(std::chrono::steady_clock::now() - constructing, std::chrono::seconds(2));
@@ -245,6 +262,7 @@ TEST(JoystickSubsystem, DeviceThatHangsOnOpenHoldsUpNothing) {
     ASSERT_GE(writer, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     close(writer);
+    EXPECT_TRUE(startOver->IsOpen()) << "a late start is over too";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
     std::filesystem::remove(fifo);
     unsetenv("SDL_JOYSTICK_DEVICE");
