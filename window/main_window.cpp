@@ -92,8 +92,18 @@ void TFAnwendung::StartDevices() {
     // Only once the window is on the screen: loading SDL and its libraries on
     // the device threads would compete with the window's own start for the
     // loader and the processor.
-    if (player_) player_->Start();
-    if (ownJoystick_) joystick_ = std::make_unique<Joystick>();
+    //
+    // The joystick first, the sound once the joystick's start is over. Their
+    // SDL calls take turns, and a sound server that takes the connection and
+    // never answers holds the sound's turn for ever; once started, the
+    // joystick needs no turn until the end. The price: a joystick device whose
+    // open hangs holds up the sound's start, as it holds up every stream open.
+    std::shared_ptr<Gate> joystickStarted;
+    if (ownJoystick_) {
+        joystick_ = std::make_unique<Joystick>();
+        joystickStarted = joystick_->StartOver();
+    }
+    if (player_) player_->Start(std::move(joystickStarted));
 }
 
 void TFAnwendung::BuildContents() {

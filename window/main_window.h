@@ -56,6 +56,7 @@ public:
     DrawSurface& PreviewSurface() { return DXDVorschau; }
     QLabel& ScoreLabel() { return lScore; }
     QLabel& LinesLabel() { return lLines; }
+    const InputSampler& Input() const { return DXEingabe; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,8 +3,9 @@
 // and starts cues as the window thread does. Many rounds, the joystick
 // started at a growing delay after the sound, so that its start meets every
 // step of the sound thread's (converting the cues, starting SDL's audio,
-// opening the stream): a race between them shows under ThreadSanitizer, a
-// deadlock as a hang.
+// opening the stream); then as many rounds in the window's own order, the
+// sound's whole start while the joystick is sampled. A race between them
+// shows under ThreadSanitizer, a deadlock as a hang.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -29,31 +30,47 @@ struct Round {
     bool streamOpened = false;
 };
 
+// Samples the joystick and starts cues until both devices run.
+Round PlayUntilBothRun(CuePlayer& player, Joystick& joystick) {
+    Round round;
+    const auto deadline = Clock::now() + 20s;
+    while (!(round.joystickReady && round.streamOpened) && Clock::now() < deadline) {
+        player.PlayCue(CueStart);
+        joystick.Sample();
+        round.joystickReady = joystick.Ready();
+        round.streamOpened = round.streamOpened || player.DeviceOpen();
+        std::this_thread::sleep_for(1ms);
+    }
+    return round;
+}
+
 Round StartBothAndPlay(std::chrono::milliseconds joystickLater) {
     std::optional<CuePlayer> player(std::in_place, 5ms);
     player->Start();
     player->PlayCue(CueStart);
     std::this_thread::sleep_for(joystickLater);
     std::optional<Joystick> joystick(std::in_place);
-    Round round;
-    const auto deadline = Clock::now() + 20s;
-    while (!(round.joystickReady && round.streamOpened) && Clock::now() < deadline) {
-        player->PlayCue(CueStart);
-        joystick->Sample();
-        round.joystickReady = joystick->Ready();
-        round.streamOpened = round.streamOpened || player->DeviceOpen();
-        std::this_thread::sleep_for(1ms);
-    }
-    return round;
+    return PlayUntilBothRun(*player, *joystick);
 }
 
-// The joystick's delay grows by `step` from round to round.
+// As the main window starts them: the joystick first, the sound once the
+// joystick's start is over, the whole of it while the joystick is sampled.
+Round StartInTheWindowsOrderAndPlay() {
+    std::optional<CuePlayer> player(std::in_place, 5ms);
+    std::optional<Joystick> joystick(std::in_place);
+    player->Start(joystick->StartOver());
+    return PlayUntilBothRun(*player, *joystick);
+}
+
+void ExpectBothRan(const Round& round, int i) {
+    ASSERT_TRUE(round.joystickReady) << "round " << i;
+    ASSERT_TRUE(round.streamOpened) << "round " << i;
+}
+
+// The joystick's delay grows by `step` from round to round; then rounds in the window's order.
 void PlayRounds(int rounds, std::chrono::milliseconds step) {
-    for (int i = 0; i < rounds; ++i) {
-        const Round round = StartBothAndPlay(i * step);
-        ASSERT_TRUE(round.joystickReady) << "round " << i;
-        ASSERT_TRUE(round.streamOpened) << "round " << i;
-    }
+    for (int i = 0; i < rounds; ++i) ExpectBothRan(StartBothAndPlay(i * step), i);
+    for (int i = 0; i < rounds; ++i) ExpectBothRan(StartInTheWindowsOrderAndPlay(), i);
 }
 
 // SDL reads the driver's name at every start of its audio. Set before a

@@ -5,20 +5,17 @@
 // must end the program at once.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QProcessEnvironment>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/private_display_main.h"
+#include "tests/e2e/silent_server.h"
 #include "tests/e2e/x_driver.h"
 
 namespace kubrano::e2e {
@@ -30,50 +27,6 @@ using Clock = std::chrono::steady_clock;
 std::filesystem::path Scratch(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("kubrano-" + std::to_string(getpid()) + "-" + name);
 }
-
-// A sound server that takes every connection and never says a word.
-class SilentServer {
-public:
-    explicit SilentServer(std::filesystem::path socketPath) : path_(std::move(socketPath)) {
-        std::filesystem::remove(path_);
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path_.native().copy(address.sun_path, sizeof address.sun_path - 1);
-        ok_ = listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              listen(listener_, 16) == 0;
-        if (ok_) accepting_ = std::thread([this] { Accept(); });
-    }
-    ~SilentServer() {
-        shutdown(listener_, SHUT_RDWR);  // wakes accept()
-        if (accepting_.joinable()) accepting_.join();
-        for (const int fd : accepted_) close(fd);
-        close(listener_);
-        std::filesystem::remove(path_);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    bool Ok() const { return ok_; }
-    int Connections() const { return connections_; }
-
-private:
-    void Accept() {
-        for (;;) {
-            const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) return;
-            accepted_.push_back(fd);  // held open, never read or answered
-            ++connections_;
-        }
-    }
-
-    std::filesystem::path path_;
-    int listener_ = -1;
-    bool ok_ = false;
-    std::vector<int> accepted_;
-    std::atomic<int> connections_{0};
-    std::thread accepting_;
-};
 
 // A FIFO nobody writes to or reads from: opening it blocks.
 class Fifo {

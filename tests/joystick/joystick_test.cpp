@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,16 +18,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/joystick/virtual_pad.h"
 #include "window/joystick/joystick.h"
 
 namespace kubrano {
 namespace {
-
-constexpr int AxisX = 0;
-constexpr int AxisY = 1;
-constexpr int AxisZ = 2;
-constexpr std::int16_t AxisMin = -32768;
-constexpr std::int16_t AxisMax = 32767;
 
 InputStates Only(std::initializer_list<InputState> states) {
     InputStates result;
@@ -35,52 +32,20 @@ InputStates Only(std::initializer_list<InputState> states) {
     return result;
 }
 
-// The joystick starts its subsystem on a thread of its own; waits for that.
-bool Started(const Joystick& joystick) {
+// Polls `done` until it holds, for at most 20 s.
+bool Eventually(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!joystick.Ready()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
 
-// One of SDL's virtual joysticks: three axes (X, Y, Z), 32 buttons, one hat.
-class VirtualPad {
-public:
-    VirtualPad() {
-        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 32, 1);
-        if (index >= 0) {
-            handle_ = SDL_JoystickOpen(index);
-        }
-    }
-    ~VirtualPad() { Unplug(); }
-    VirtualPad(const VirtualPad&) = delete;
-    VirtualPad& operator=(const VirtualPad&) = delete;
-
-    bool Ok() const { return handle_ != nullptr; }
-    void Axis(int axis, std::int16_t value) { SDL_JoystickSetVirtualAxis(handle_, axis, value); }
-    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(handle_, button, down ? 1 : 0); }
-    void Hat(Uint8 value) { SDL_JoystickSetVirtualHat(handle_, 0, value); }
-
-    void Unplug() {
-        if (handle_ == nullptr) {
-            return;
-        }
-        const SDL_JoystickID id = SDL_JoystickInstanceID(handle_);
-        SDL_JoystickClose(handle_);
-        handle_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                SDL_JoystickDetachVirtual(i);
-                return;
-            }
-        }
-    }
-
-private:
-    SDL_Joystick* handle_ = nullptr;
-};
+// The joystick starts its subsystem on a thread of its own; waits for that.
+bool Started(const Joystick& joystick) {
+    return Eventually([&] { return joystick.Ready(); });
+}
 
 // Keeps SDL's joystick subsystem up around each test, so that virtual devices
 // can come and go independently of the Joystick under test.
@@ -261,6 +226,13 @@ TEST(JoystickSubsystem, LeavesCtrlCAndTerminateToTheProgram) {
     }
 }
 
+TEST(JoystickSubsystem, StartOverOpensOnceTheSubsystemRuns) {
+    Joystick joystick;
+    const std::shared_ptr<Gate> startOver = joystick.StartOver();
+    ASSERT_TRUE(Eventually([&] { return startOver->IsOpen(); }));
+    EXPECT_TRUE(joystick.Ready()) << "the gate opened before the start was over";
+}
+
 // A device path that blocks on open (here a FIFO nobody writes to) must hold
 // up neither the caller nor the program's end.
 TEST(JoystickSubsystem, DeviceThatHangsOnOpenHoldsUpNothing) {
@@ -273,11 +245,14 @@ TEST(JoystickSubsystem, DeviceThatHangsOnOpenHoldsUpNothing) {
     setenv("SDL_JOYSTICK_DEVICE", fifo.c_str(), 1);
 
     const auto constructing = std::chrono::steady_clock::now();
+    std::shared_ptr<Gate> startOver;
     {
         Joystick joystick;
+        startOver = joystick.StartOver();
         EXPECT_EQ(joystick.Sample(), InputStates{});
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_FALSE(joystick.Ready());
+        EXPECT_FALSE(startOver->IsOpen()) << "a start that hangs is not over";
         EXPECT_EQ(joystick.Sample(), InputStates{});
     }
     EXPECT_LT(std::chrono::steady_clock::now() - constructing, std::chrono::seconds(2));
@@ -287,6 +262,7 @@ TEST(JoystickSubsystem, DeviceThatHangsOnOpenHoldsUpNothing) {
     ASSERT_GE(writer, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     close(writer);
+    EXPECT_TRUE(startOver->IsOpen()) << "a late start is over too";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
     std::filesystem::remove(fifo);
     unsetenv("SDL_JOYSTICK_DEVICE");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assets/sounds/cues.h"
+#include "window/devices/gate.h"
 #include "window/sound/cue_loader.h"
 
 #include "subsystems.h"
@@ -98,13 +99,37 @@ TEST_F(SoundDiskOutput, NoStreamUntilACueAndClosedAfterIt) {
     ExpectWholeCueThenSilence(0);
 }
 
+// The sound thread makes its first SDL call when the player starts, or once
+// the gate it was started after opens.
 TEST_F(SoundDiskOutput, CueStartedBeforeTheSoundThreadIsHeardWholeOnceItRuns) {
-    CuePlayer player;
-    player.PlayCue(CueOhoh);
-    EXPECT_EQ(player.Output(), SoundOutput::Starting);
-    player.Start();
-    ASSERT_TRUE(PlayedAndClosed(player, 0));
-    ExpectWholeCueThenSilence(CueOhoh);
+    for (const bool behindAGate : {false, true}) {
+        SCOPED_TRACE(behindAGate ? "behind a gate" : "without a gate");
+        const auto gate = behindAGate ? std::make_shared<Gate>() : nullptr;
+        CuePlayer player;
+        player.PlayCue(CueOhoh);
+        EXPECT_EQ(player.Output(), SoundOutput::Starting);
+        player.Start(gate);
+        if (gate) {
+            // Time enough to convert the cues and start the audio, were the thread free to.
+            std::this_thread::sleep_for(200ms);
+            EXPECT_EQ(player.Output(), SoundOutput::Starting);
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio started before the gate opened";
+            gate->Open();
+        }
+        ASSERT_TRUE(PlayedAndClosed(player, 0));
+        ExpectWholeCueThenSilence(CueOhoh);
+    }
+}
+
+TEST_F(SoundDiskOutput, PlayerThatGoesFirstTakesItsThreadFromTheGate) {
+    const auto gate = std::make_shared<Gate>();
+    {
+        CuePlayer player;
+        player.Start(gate);
+    }
+    // A thread left behind at the gate would hold it still, and start SDL's
+    // audio whenever it opens.
+    EXPECT_EQ(gate.use_count(), 1) << "the sound thread was left waiting at its gate";
 }
 
 TEST_F(SoundDiskOutput, CueStartedWhileClosedIsHeardWholeAfterReopen) {

@@ -20,6 +20,7 @@ constexpr std::chrono::milliseconds Patience{300};
 
 struct Joystick::Link {
     std::atomic<bool> ready{false};
+    const std::shared_ptr<Gate> startOver = std::make_shared<Gate>();
     Wakeup stop;
 };
 
@@ -38,10 +39,12 @@ Joystick::Joystick()
           [link = link_] {
               // Only our own subsystem: the sound starts and stops audio on its
               // own, so one failing cannot take the other with it.
-              if (!StartSdlSubsystem(SDL_INIT_JOYSTICK)) return;
+              const bool started = StartSdlSubsystem(SDL_INIT_JOYSTICK);
               // We poll; joystick events would only pile up in a queue nobody reads.
-              InSdlTurn([] { LoadedSdl()->JoystickEventState(SDL_IGNORE); });
-              link->ready = true;
+              if (started) InSdlTurn([] { LoadedSdl()->JoystickEventState(SDL_IGNORE); });
+              link->ready = started;
+              link->startOver->Open();
+              if (!started) return;
               link->stop.Wait();
               StopSdlSubsystem(SDL_INIT_JOYSTICK);
           },
@@ -53,6 +56,8 @@ Joystick::~Joystick() {
 }
 
 bool Joystick::Ready() const { return link_->ready; }
+
+std::shared_ptr<Gate> Joystick::StartOver() const { return link_->startOver; }
 
 InputStates Joystick::Sample() {
     if (!Ready()) {

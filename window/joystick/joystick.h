@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "window/devices/gate.h"
 #include "window/devices/leavable_thread.h"
 #include "window/input/input_state.h"
 
@@ -32,6 +33,12 @@ public:
 
     // Whether the subsystem has started and samples read the joystick.
     bool Ready() const;
+
+    // Opens once the start is over, whether the subsystem runs or not, for
+    // another device thread to wait at: SDL's starts take turns, and after
+    // its own the joystick needs no turn until it stops. While a device's
+    // open hangs it stays shut, and holds up whoever waits at it.
+    std::shared_ptr<Gate> StartOver() const;
 
     // Maps a raw SDL axis value to -1000..1000: 0 up to half way from the
     // centre to either end, then linear to ±1000 at the ends. Any position

@@ -34,7 +34,12 @@ std::shared_ptr<CueChannel> MakeChannel(std::chrono::milliseconds closeAfter) {
 
 // Resampling the cues takes longer than building the window: the sound thread
 // does it, so the window never waits for it.
-void ConvertThenKeepStream(CueChannel& channel) {
+void ConvertThenKeepStream(CueChannel& channel, Gate* after) {
+    if (after) {
+        // Opened by the device that starts first, or by the player going away.
+        after->WaitOpen();
+        if (channel.leaving) return;
+    }
     // SDL reads its hints while it loads and converts, and the joystick's thread may set them.
     InSdlTurn([&channel] { channel.mixer.SetCues(ConvertCues()); });
     KeepStream(channel);
@@ -44,14 +49,18 @@ void ConvertThenKeepStream(CueChannel& channel) {
 
 CuePlayer::CuePlayer(std::chrono::milliseconds closeAfter) : channel_(MakeChannel(closeAfter)) {}
 
-void CuePlayer::Start() {
-    if (!soundThread_)
-        soundThread_.emplace([channel = channel_] { ConvertThenKeepStream(*channel); }, Patience);
+void CuePlayer::Start(std::shared_ptr<Gate> after) {
+    if (soundThread_) return;
+    startAfter_ = std::move(after);
+    soundThread_.emplace(
+        [channel = channel_, after = startAfter_] { ConvertThenKeepStream(*channel, after.get()); },
+        Patience);
 }
 
 CuePlayer::~CuePlayer() {
     channel_->leaving = true;
     channel_->wakeup.Signal();
+    if (startAfter_) startAfter_->Open();
 }
 
 void CuePlayer::PlayCue(Cue cue) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "window/devices/gate.h"
 #include "window/devices/leavable_thread.h"
 #include "window/sound/cue_channel.h"
 #include "window/sound/cue_sink.h"
@@ -27,7 +28,9 @@ public:
 
     // Starts the sound thread, once; shows and prints nothing on failure.
     // Cues started before are heard then, unless they are too old by then.
-    void Start();
+    // Given a gate, the thread makes its first SDL call only once the gate
+    // opens, and leaves without any if the player goes first.
+    void Start(std::shared_ptr<Gate> after = nullptr);
 
     // Starts a new playback of the cue from its beginning and returns at
     // once, over any playbacks still sounding; never waits, locks or loads.
@@ -49,6 +52,7 @@ public:
 
 private:
     std::shared_ptr<CueChannel> channel_;
+    std::shared_ptr<Gate> startAfter_;  // the thread waits for it; the destructor opens it for good
     // Last: goes first, after the destructor has told it to leave.
     std::optional<LeavableThread> soundThread_;
 };
