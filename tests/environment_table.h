@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "window/process_environment.h"
+#include "platform/process/environment.h"
 
 namespace kubrano {
 

@@ -7,8 +7,8 @@
 
 #include "bench/report/benchmark_figures.h"
 #include "tests/draw/test_pictures.h"
-#include "window/draw/built_in_pictures.h"
-#include "window/draw/field_drawing.h"
+#include "shell/draw/built_in_pictures.h"
+#include "shell/draw/field_drawing.h"
 
 namespace kubrano {
 namespace {

@@ -32,9 +32,9 @@
 #include "tests/e2e/task_switches.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
-#include "window/sound/output_stream.h"
-#include "window/sound/pulse_client_config.h"
-#include "window/sound/server_buffering.h"
+#include "platform/sound/output_stream.h"
+#include "platform/sound/pulse_client_config.h"
+#include "platform/sound/server_buffering.h"
 
 namespace kubrano::bench {
 namespace {

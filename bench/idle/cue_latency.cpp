@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "window/sound/cue_player.h"
+#include "platform/sound/cue_player.h"
 
 namespace kubrano::bench {
 namespace {

@@ -12,9 +12,9 @@
 #include "assets/sounds/cues.h"
 #include "tests/e2e/spawned_process.h"
 #include "tests/e2e/task_switches.h"
-#include "window/sound/cue_loader.h"
-#include "window/sound/cue_player.h"
-#include "window/sound/output_stream.h"
+#include "platform/sound/cue_loader.h"
+#include "platform/sound/cue_player.h"
+#include "platform/sound/output_stream.h"
 
 namespace kubrano::bench {
 namespace {

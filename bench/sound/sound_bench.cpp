@@ -13,8 +13,8 @@
 #include "bench/report/benchmark_figures.h"
 #include "bench/report/figure.h"
 
-#include "window/sound/cue_player.h"
-#include "window/sound/mixer.h"
+#include "platform/sound/cue_player.h"
+#include "platform/sound/mixer.h"
 
 namespace kubrano {
 namespace {

@@ -11,7 +11,7 @@
 #include "bench/report/figure.h"
 #include "bench/report/options.h"
 #include "bench/timer/tick_stats.h"
-#include "window/timer/game_timer.h"
+#include "platform/timer/game_timer.h"
 
 namespace kubrano::bench {
 namespace {

@@ -18,8 +18,8 @@
 #include "bench/report/figure.h"
 #include "bench/report/options.h"
 #include "tests/e2e/task_switches.h"
-#include "window/display/image_transport.h"
-#include "window/main_window.h"
+#include "platform/display/image_transport.h"
+#include "app/main_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/devices/gate.h"
+#include "platform/devices/gate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/devices/leavable_thread.h"
+#include "platform/devices/leavable_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "window/devices/wakeup.h"
+#include "platform/devices/wakeup.h"
 
 namespace kubrano {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "rules/services.h"
 #include "tests/e2e/sound_server.h"
-#include "window/joystick/joystick.h"
-#include "window/sound/cue_player.h"
+#include "platform/joystick/joystick.h"
+#include "platform/sound/cue_player.h"
 
 namespace kubrano {
 namespace {

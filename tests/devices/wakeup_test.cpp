@@ -1,4 +1,4 @@
-#include "window/devices/wakeup.h"
+#include "platform/devices/wakeup.h"
 
 #include <gtest/gtest.h>
 

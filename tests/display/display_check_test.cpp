@@ -1,5 +1,5 @@
-#include "window/display/display_check.h"
-#include "window/display/window_frames.h"
+#include "platform/display/display_check.h"
+#include "platform/display/window_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "tests/draw/test_pictures.h"
-#include "window/draw/built_in_pictures.h"
-#include "window/draw/field_drawing.h"
-#include "window/draw/vblank.h"
+#include "shell/draw/built_in_pictures.h"
+#include "shell/draw/field_drawing.h"
+#include "shell/draw/vblank.h"
 
 namespace kubrano {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/draw/pixel_format.h"
+#include "shell/draw/pixel_format.h"
 
 namespace kubrano {
 namespace {

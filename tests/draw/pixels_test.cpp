@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/draw/test_pictures.h"
-#include "window/draw/draw_surface.h"
-#include "window/draw/picture_list.h"
-#include "window/draw/raw_pixel.h"
-#include "window/draw/vblank.h"
+#include "shell/draw/draw_surface.h"
+#include "shell/draw/picture_list.h"
+#include "shell/draw/raw_pixel.h"
+#include "shell/draw/vblank.h"
 
 namespace kubrano {
 namespace {

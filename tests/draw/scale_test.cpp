@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "test_pictures.h"
-#include "window/draw/draw_surface.h"
-#include "window/draw/field_drawing.h"
+#include "shell/draw/draw_surface.h"
+#include "shell/draw/field_drawing.h"
 
 namespace kubrano {
 namespace {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/draw/test_pictures.h"
-#include "window/draw/error_report.h"
-#include "window/draw/field_drawing.h"
+#include "shell/draw/error_report.h"
+#include "shell/draw/field_drawing.h"
 
 namespace kubrano {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "rules/game_state.h"
 #include "tests/rules/board_text.h"
-#include "window/draw/picture_list.h"
+#include "shell/draw/picture_list.h"
 
 namespace kubrano::test {
 

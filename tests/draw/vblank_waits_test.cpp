@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "window/draw/vblank.h"
-#include "window/draw/vblank_waits.h"
+#include "shell/draw/vblank.h"
+#include "shell/draw/vblank_waits.h"
 
 namespace kubrano {
 namespace {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "tests/e2e/sound_server.h"
-#include "window/sound/pulse_client_config.h"
+#include "platform/sound/pulse_client_config.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "tests/e2e/sound_stack.h"
 #include "tests/e2e/task_switches.h"
 #include "tests/e2e/x_driver.h"
-#include "window/sound/cue_loader.h"
-#include "window/sound/cue_player.h"
-#include "window/sound/output_stream.h"
-#include "window/sound/pulse_client_config.h"
-#include "window/sound/server_buffering.h"
+#include "platform/sound/cue_loader.h"
+#include "platform/sound/cue_player.h"
+#include "platform/sound/output_stream.h"
+#include "platform/sound/pulse_client_config.h"
+#include "platform/sound/server_buffering.h"
 
 namespace kubrano::e2e {
 namespace {

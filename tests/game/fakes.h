@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "window/game/game_services.h"
-#include "window/sound/cue_sink.h"
+#include "game/game_services.h"
+#include "platform/sound/cue_sink.h"
 
 namespace kubrano::test {
 

@@ -13,8 +13,8 @@
 #include "tests/rules/board_text.h"
 #include "tests/rules/invariants.h"
 #include "tests/timer/fake_clock.h"
-#include "window/game/game_tick.h"
-#include "window/game/speeds.h"
+#include "game/game_tick.h"
+#include "game/speeds.h"
 
 namespace kubrano {
 namespace {

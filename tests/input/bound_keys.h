@@ -7,8 +7,8 @@
 
 #include <Qt>
 
-#include "window/input/input_state.h"
-#include "window/input/virtual_keys.h"
+#include "rules/input_state.h"
+#include "shell/input/virtual_keys.h"
 
 namespace kubrano::test {
 

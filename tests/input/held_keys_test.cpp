@@ -1,4 +1,4 @@
-#include "window/input/held_keys.h"
+#include "shell/input/held_keys.h"
 
 #include <gtest/gtest.h>
 

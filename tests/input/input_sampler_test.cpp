@@ -1,4 +1,4 @@
-#include "window/input/input_sampler.h"
+#include "shell/input/input_sampler.h"
 
 #include <xcb/xcb.h>
 

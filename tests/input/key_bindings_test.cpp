@@ -1,4 +1,4 @@
-#include "window/input/key_bindings.h"
+#include "shell/input/key_bindings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "window/input/qt_key_map.h"
-#include "window/input/virtual_keys.h"
+#include "shell/input/qt_key_map.h"
+#include "shell/input/virtual_keys.h"
 
 namespace kubrano {
 namespace {

@@ -1,9 +1,9 @@
-#include "window/input/qt_key_map.h"
+#include "shell/input/qt_key_map.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/input/bound_keys.h"
-#include "window/input/virtual_keys.h"
+#include "shell/input/virtual_keys.h"
 
 namespace kubrano {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/joystick/joystick.h"
+#include "platform/joystick/joystick.h"
 
 namespace kubrano {
 namespace {

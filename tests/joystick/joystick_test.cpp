@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/joystick/virtual_pad.h"
-#include "window/joystick/joystick.h"
+#include "platform/joystick/joystick.h"
 
 namespace kubrano {
 namespace {

@@ -1,7 +1,7 @@
 // Where the game looks for PipeWire, as PipeWire's client library does, and
 // when it asks SDL for PipeWire's own driver first.
 
-#include "window/sound/audio_driver_choice.h"
+#include "platform/sound/audio_driver_choice.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "window/sound/cue_loader.h"
+#include "platform/sound/cue_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Runs with SDL's disk driver (environment set by CTest): the device's mixed
 // output lands in SDL_DISKAUDIOFILE at 48 kHz stereo, faster than real time.
 // Every open of the stream starts the file afresh.
-#include "window/sound/cue_player.h"
+#include "platform/sound/cue_player.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "assets/sounds/cues.h"
-#include "window/devices/gate.h"
-#include "window/sound/cue_loader.h"
+#include "platform/devices/gate.h"
+#include "platform/sound/cue_loader.h"
 
 #include "subsystems.h"
 

@@ -1,4 +1,4 @@
-#include "window/sound/mixer.h"
+#include "platform/sound/mixer.h"
 
 #include <gtest/gtest.h>
 

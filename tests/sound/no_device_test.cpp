@@ -1,5 +1,5 @@
 // Runs with an audio driver that cannot give a device (environment set by CTest).
-#include "window/sound/cue_player.h"
+#include "platform/sound/cue_player.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

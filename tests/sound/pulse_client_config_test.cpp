@@ -1,7 +1,7 @@
 // Which client configuration files PulseAudio's library would read, so the
 // game's own configuration can read the same ones after its one line.
 
-#include "window/sound/pulse_client_config.h"
+#include "platform/sound/pulse_client_config.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

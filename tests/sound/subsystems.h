@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "window/sound/cue_player.h"
+#include "platform/sound/cue_player.h"
 
 namespace kubrano::test {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "window/timer/timer_clock.h"
+#include "platform/timer/timer_clock.h"
 
 namespace kubrano::test {
 

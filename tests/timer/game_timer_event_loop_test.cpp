@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/timer/fake_clock.h"
-#include "window/timer/game_timer.h"
+#include "platform/timer/game_timer.h"
 
 namespace kubrano {
 namespace {

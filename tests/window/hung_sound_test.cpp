@@ -21,7 +21,7 @@
 #include "tests/joystick/virtual_pad.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
-#include "window/main_window.h"
+#include "app/main_window.h"
 
 namespace kubrano {
 namespace {

@@ -14,9 +14,9 @@
 #include "tests/game/fakes.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
-#include "window/application.h"
-#include "window/main_window.h"
-#include "window/splash_window.h"
+#include "shell/look/application.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
 
 namespace kubrano {
 namespace {

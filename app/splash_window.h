@@ -1,0 +1,25 @@
+#pragma once
+// The splash window FSplash: one picture, no behaviour of its own. A tool
+// window of the main window, so it has no task-bar entry of its own.
+
+#include <QLabel>
+#include <QWidget>
+
+#include "shell/look/window_look.h"
+
+namespace kubrano {
+
+class TFSplash : public QWidget {
+public:
+    // `mainWindow` is the window it belongs to; it stays on top of it.
+    explicit TFSplash(QWidget* mainWindow = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel ISplash;
+    FirstPlacement placement_{*this};  // centred on the first showing only
+};
+
+}  // namespace kubrano

@@ -1,0 +1,109 @@
+#include "platform/display/frame_extents.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace kubrano {
+namespace {
+
+// A reply of the X server, freed with free() as xcb asks.
+template <typename Reply>
+using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t* XConnection() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The window manager says it answers requests for the frame extents.
+bool AnswersFrameRequests(xcb_connection_t* connection) {
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const XReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, RootOf(connection),
+                                                Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, request) != atoms + count;
+}
+
+std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window) {
+    const XReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, Atom(connection, "_NET_FRAME_EXTENTS"),
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    // Left, right, top, bottom.
+    const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+}
+
+}  // namespace
+
+std::optional<QMargins> FrameExtentsOf(const QWidget& window) {
+    xcb_connection_t* connection = XConnection();
+    if (!connection || !window.internalWinId()) return std::nullopt;
+    return ReadExtents(connection, static_cast<xcb_window_t>(window.internalWinId()));
+}
+
+std::optional<QMargins> AskFrameExtents(const QWidget& window) {
+    using namespace std::chrono_literals;
+    xcb_connection_t* connection = XConnection();
+    if (!connection || !window.internalWinId() || !AnswersFrameRequests(connection)) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection, 0, RootOf(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    // A window manager answers at once; one that does not is not waited for long.
+    const auto end = std::chrono::steady_clock::now() + 250ms;
+    do {
+        if (auto extents = ReadExtents(connection, id)) return extents;
+        std::this_thread::sleep_for(2ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+}
+
+bool IsFrameExtentsChange(const QByteArray& eventType, const void* message, const QWidget& window) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    xcb_connection_t* connection = XConnection();
+    return connection && change->window == window.internalWinId() &&
+           change->atom == Atom(connection, "_NET_FRAME_EXTENTS");
+}
+
+}  // namespace kubrano

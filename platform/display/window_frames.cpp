@@ -1,0 +1,42 @@
+#include "platform/display/window_frames.h"
+
+#include <cstdlib>
+
+namespace kubrano {
+namespace {
+
+// Turning frames off or on, a frame plug-in, a buffer integration, a shell: each a choice of the user's.
+bool UserChoseWaylandFrames(const EnvironmentLookup& environment) {
+    for (const char* name : {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "QT_WAYLAND_DECORATION",
+                             "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "QT_WAYLAND_SHELL_INTEGRATION"})
+        if (environment(name)) return true;
+    return false;
+}
+
+}  // namespace
+
+FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, const EnvironmentLookup& environment,
+                            const std::function<bool()>& x11Reachable) {
+    if (reached != DisplayKind::Wayland || UserChoseWaylandFrames(environment)) return FrameRoute::AsQtChooses;
+    if (compositorDrawsFrames) return FrameRoute::CompositorFrames;
+    // Qt would draw the frames: the X server instead, unless the user named a
+    // platform (an empty name is none, to Qt as well).
+    const bool platformNamed = !environment("QT_QPA_PLATFORM").value_or("").empty();
+    if (platformNamed || !x11Reachable()) return FrameRoute::AsQtChooses;
+    return FrameRoute::X11Frames;
+}
+
+void ApplyFrameRoute(FrameRoute route) {
+    switch (route) {
+        case FrameRoute::AsQtChooses:
+            break;
+        case FrameRoute::CompositorFrames:
+            setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
+            break;
+        case FrameRoute::X11Frames:
+            setenv("QT_QPA_PLATFORM", "xcb", 1);  // over an empty one, which names no platform
+            break;
+    }
+}
+
+}  // namespace kubrano

@@ -1,0 +1,36 @@
+#pragma once
+// Who draws the window frames, and so through which display server the
+// program shows its windows in a Wayland session.
+//
+// Qt 6.4's Wayland client draws frames of its own only through a GL buffer
+// integration, which maps a GL driver of tens of megabytes into a program that
+// paints on the CPU, and its frames look like no desktop's. Where the
+// compositor offers to draw frames (sway, KDE), Qt is told to leave them to it.
+// Where it does not (GNOME, Weston) but runs an X server for older programs,
+// the windows go there: the desktop's window manager frames and places them,
+// and no GL driver is loaded.
+
+#include <functional>
+
+#include "platform/display/display_check.h"
+
+namespace kubrano {
+
+enum class FrameRoute {
+    AsQtChooses,       // X11, or Wayland with the frames Qt's settings give
+    CompositorFrames,  // native Wayland, frames drawn by the compositor
+    X11Frames,         // the Wayland session's X server, frames drawn by its window manager
+};
+
+// The route for the display Qt will reach first. `x11Reachable` connects to
+// the session's X server and is asked only where that route is in question.
+// A choice of the user's always wins: a platform named in QT_QPA_PLATFORM, or
+// any of Qt's Wayland frame, buffer and shell settings, even an empty one.
+FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, const EnvironmentLookup& environment,
+                            const std::function<bool()>& x11Reachable);
+
+// Sets Qt's variables for the route (QT_WAYLAND_DISABLE_WINDOWDECORATION, or
+// QT_QPA_PLATFORM=xcb). Before any thread exists.
+void ApplyFrameRoute(FrameRoute route);
+
+}  // namespace kubrano

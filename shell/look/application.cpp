@@ -1,0 +1,28 @@
+#include "shell/look/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+
+#include "assets/pictures/picture_resources.h"
+#include "platform/devices/stream_identity.h"
+#include "shell/look/texts.h"
+
+namespace kubrano {
+
+void SetUpApplication() {
+    // The name, not the display name: Qt appends a display name to every window title.
+    QApplication::setApplicationName(QString::fromUtf8(texts::ApplicationTitle));
+    QApplication::setWindowIcon(QIcon(QString::fromUtf8(IconPath)));
+    // Wayland compositors find name and icon through the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(DesktopEntryId));
+}
+
+bool InstallQtGermanStrings(QTranslator& translator) {
+    if (!translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QApplication::installTranslator(&translator);
+    return true;
+}
+
+}  // namespace kubrano
