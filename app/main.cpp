@@ -15,6 +15,7 @@
 #include "platform/sound/pulse_client_config.h"
 #include "platform/sound/server_buffering.h"
 #include "app/splash_window.h"
+#include "shell/look/first_placement.h"
 #include "shell/look/window_look.h"
 
 int main(int argc, char** argv) {

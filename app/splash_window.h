@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "shell/look/window_look.h"
+#include "shell/look/first_placement.h"
 
 namespace kubrano {
 
