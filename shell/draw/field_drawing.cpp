@@ -13,19 +13,28 @@ namespace {
 constexpr int CellSize = 16;
 constexpr int GameOverY = 160;  // over board row 11
 
+bool RowDiffers(const Board& a, const Board& b, int y) {
+    for (int x = Board::MinX; x <= Board::MaxX; ++x)
+        if (a(x, y) != b(x, y)) return true;
+    return false;
+}
+
+// Each cell state has a picture of its own: boards with equal visible rows
+// are drawn with equal pixels.
+bool SameVisibleRows(const Board& a, const Board& b) {
+    for (int y = FirstVisibleRow; y <= Board::MaxY; ++y)
+        if (RowDiffers(a, b, y)) return false;
+    return true;
+}
+
 // The band of pixel rows where boards drawn from `a` and `b` differ; empty
 // where they would look the same.
 QRect ChangedBand(const Board& a, const Board& b, int width) {
-    const auto differs = [&](int y) {
-        for (int x = Board::MinX; x <= Board::MaxX; ++x)
-            if (a(x, y) != b(x, y)) return true;
-        return false;
-    };
     int top = FirstVisibleRow;
-    while (top <= Board::MaxY && !differs(top)) ++top;
+    while (top <= Board::MaxY && !RowDiffers(a, b, top)) ++top;
     if (top > Board::MaxY) return {};
     int bottom = Board::MaxY;
-    while (!differs(bottom)) --bottom;
+    while (!RowDiffers(a, b, bottom)) --bottom;
     return QRect(0, (top - 1) * CellSize, width, (bottom - top + 1) * CellSize);
 }
 
@@ -59,16 +68,9 @@ void FieldDrawing::ZeichneFeld(const GameState& state) {
     if (!board_.ReadyToDraw() || !pictures_) return;
     const bool previewReady = preview_.ReadyToDraw();
 
-    // Most ticks leave the board as it was, or as FirstShow already drew it.
-    if (backDrawn_ != state.Feld) {
-        if (scratchDrawn_ == state.Feld) {
-            std::swap(scratch_, board_.BackBuffer());
-            std::swap(scratchDrawn_, backDrawn_);
-        } else {
-            DrawBoard(state, board_.BackBuffer());
-            backDrawn_ = state.Feld;
-        }
-    }
+    // Most ticks leave the visible rows as they were: nothing to draw.
+    if (!backDrawn_ || !SameVisibleRows(*backDrawn_, state.Feld)) DrawBoard(state, board_.BackBuffer());
+    backDrawn_ = state.Feld;
     if (previewReady) preview_.FillRaw(BackgroundRaw);
 
     if (previewReady)
@@ -124,15 +126,8 @@ FieldDrawing::TimePoint FieldDrawing::FirstShow(TimePoint start, const GameState
     if (!preview_.ReadyToDraw()) return boardBlank;
     // A board that would come out as it is shown is not shown again: the
     // redraw's first act that shows is the preview's, a blank later.
-    const TimePoint previewBlank = NextVBlank(boardBlank, Period());
-    if (shownDrawn_ == state.Feld) return previewBlank;
-    // Another board may still draw the same pixels: ask the picture itself.
-    if (scratchDrawn_ != state.Feld || scratch_.size() != board_.BackBuffer().size()) {
-        if (scratch_.size() != board_.BackBuffer().size()) scratch_ = QImage(board_.BackBuffer().size(), QImage::Format_RGB32);
-        DrawBoard(state, scratch_);
-        scratchDrawn_ = state.Feld;
-    }
-    return board_.Shows(scratch_) ? previewBlank : boardBlank;
+    const bool shownAsItIs = shownDrawn_ && SameVisibleRows(*shownDrawn_, state.Feld);
+    return shownAsItIs ? NextVBlank(boardBlank, Period()) : boardBlank;
 }
 
 void FieldDrawing::CountWaitsFrom(std::optional<TimePoint> start) { waits_.CountFrom(start); }

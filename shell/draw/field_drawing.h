@@ -41,9 +41,9 @@ public:
 
     using TimePoint = std::chrono::steady_clock::time_point;
     // When a redraw of `state` begun at `start` first shows anything: the
-    // board's vertical blank, or the preview's when the board would come out
-    // as it is shown. `start` itself where the board cannot draw or waits on
-    // its own.
+    // board's vertical blank, or the preview's when the board's visible rows
+    // are those shown. `start` itself where the board cannot draw or waits on
+    // its own. Draws nothing.
     TimePoint FirstShow(TimePoint start, const GameState& state);
     // The next redraw counts its vertical blanks from `start`, already past:
     // the thread slept through to FirstShow in one go. None: from now.
@@ -61,12 +61,10 @@ private:
     PictureLoader loader_;
     std::optional<PictureList> pictures_;
     VBlankWaits waits_;
-    QImage scratch_;  // the board as a redraw would draw it, for FirstShow
     // The board each picture was drawn from; none when it holds anything else
     // (black, the banner). The shown one is what the screen has.
     std::optional<Board> backDrawn_;
     std::optional<Board> shownDrawn_;
-    std::optional<Board> scratchDrawn_;
 };
 
 }  // namespace kubrano
