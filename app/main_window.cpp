@@ -7,9 +7,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
-#include "rules/pieces.h"
-#include "game/game_tick.h"
-#include "game/speeds.h"
 #include "shell/look/texts.h"
 #include "shell/look/window_look.h"
 
@@ -31,8 +28,7 @@ std::unique_ptr<CueSink> RealSoundUnless(std::unique_ptr<CueSink> standIn, CuePl
 }  // namespace
 
 TFAnwendung::TFAnwendung(MainWindowSeams seams)
-    : pieces_(seams.pieces ? std::move(*seams.pieces) : PieceSource()),
-      DXSound1(RealSoundUnless(std::move(seams.sound), player_)),
+    : DXSound1(RealSoundUnless(std::move(seams.sound), player_)),
       ownJoystick_(!seams.joystick),
       Label1(texts::ScoreCaption, &content_),
       lScore(texts::CounterAtStart, &content_),
@@ -44,22 +40,12 @@ TFAnwendung::TFAnwendung(MainWindowSeams seams)
       DXEingabe(
           *this, seams.joystick ? std::move(seams.joystick)
                                 : [this] { return joystick_ ? joystick_->Sample() : InputStates(); }),
-      DXMainTimer(
-          [this, tick = TickHandler(state_, pieces_, services_, DXMainTimer, DXEingabe, lLines, lScore)] {
-              // The tick's redraw counts its vertical blanks from the tick's start.
-              drawing_.CountWaitsFrom(DXMainTimer.TickStart());
-              tick();
-              drawing_.CountWaitsFrom(std::nullopt);
-          },
-          StoredInterval, std::move(seams.clock)),
-      services_(state_, drawing_, *DXSound1, DXMainTimer, std::move(seams.pause)) {
+      game_({drawing_, *DXSound1, DXEingabe, lLines, lScore},
+            {std::move(seams.pieces), std::move(seams.clock), std::move(seams.pause), {}}) {
     if (seams.vblank) {
         DXDraw1.SetVBlankWaiter(seams.vblank);
         DXDVorschau.SetVBlankWaiter(seams.vblank);
     }
-    // A tick's first act is its redraw, which shows nothing before the first
-    // vertical blank: the timer wakes the loop at that blank, once.
-    DXMainTimer.SetFirstWait([this](TimerTimePoint due) { return drawing_.FirstShow(due, state_); });
     setWindowTitle(texts::WindowCaption);
     BuildContents();
     BuildMenu();
@@ -157,30 +143,23 @@ void TFAnwendung::BuildMenu() {
 }
 
 void TFAnwendung::FormCreate() {
-    DXMainTimer.SetEnabled(false);
-    state_.Ticks = 3;
+    game_.Timer().SetEnabled(false);
+    game_.State().Ticks = 3;
     // The piece source was seeded from the clock when it was made, once.
 }
 
-void TFAnwendung::MMNewClick() {
-    ResetGame(state_);
-    DXMainTimer.SetInterval(NewGameInterval);
-    DXMainTimer.SetEnabled(true);
-    DXSound1->PlayCue(CueStart);
-    NeuerBlock(state_, pieces_);
-    HauRein(state_, pieces_);
-}
+void TFAnwendung::MMNewClick() { game_.NewGame(); }
 
 void TFAnwendung::MMPauseClick() {
-    DXMainTimer.SetEnabled(false);
+    game_.Timer().SetEnabled(false);
     ShowMessage(QString::fromUtf8(texts::PauseQuestion));
-    DXMainTimer.SetEnabled(true);
+    game_.Timer().SetEnabled(true);
 }
 
 void TFAnwendung::MMHilfeClick() {
-    DXMainTimer.SetEnabled(false);
+    game_.Timer().SetEnabled(false);
     ShowMessage(DisplayText(texts::Help));
-    DXMainTimer.SetEnabled(true);
+    game_.Timer().SetEnabled(true);
 }
 
 void TFAnwendung::MMSplashClick() {

@@ -1,6 +1,6 @@
 #pragma once
 // The main window FAnwendung: creates the game's parts, lays them out, builds
-// the menu and runs its commands. The game timer's ticks go straight to the game.
+// the menu and runs its commands. The game loop runs on the window's parts.
 
 #include <memory>
 #include <optional>
@@ -8,16 +8,14 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "rules/game_state.h"
-#include "rules/piece_source.h"
-#include "shell/draw/draw_surface.h"
-#include "shell/draw/field_drawing.h"
-#include "game/game_services.h"
-#include "shell/input/input_sampler.h"
+#include "game/game_loop.h"
 #include "platform/joystick/joystick.h"
 #include "platform/sound/cue_player.h"
 #include "platform/sound/cue_sink.h"
-#include "platform/timer/game_timer.h"
+#include "rules/piece_source.h"
+#include "shell/draw/draw_surface.h"
+#include "shell/draw/field_drawing.h"
+#include "shell/input/input_sampler.h"
 
 class QAction;
 class QMenu;
@@ -50,8 +48,8 @@ public:
     void MMCloseClick();
 
     // For tests.
-    const GameState& State() const { return state_; }
-    GameTimer& Timer() { return DXMainTimer; }
+    const GameState& State() const { return game_.State(); }
+    GameTimer& Timer() { return game_.Timer(); }
     DrawSurface& BoardSurface() { return DXDraw1; }
     DrawSurface& PreviewSurface() { return DXDVorschau; }
     QLabel& ScoreLabel() { return lScore; }
@@ -70,8 +68,6 @@ private:
     void BuildMenu();
     void ShowMessage(const QString& text);
 
-    GameState state_;
-    PieceSource pieces_;
     QWidget* splash_ = nullptr;
 
     // Components, created with the window in this order.
@@ -89,8 +85,7 @@ private:
     DrawSurface DXDVorschau;
     FieldDrawing drawing_;  // the drawing services with the picture list DXImageList1
     InputSampler DXEingabe;
-    GameTimer DXMainTimer;
-    GameServices services_;  // what the rules call
+    GameLoop game_;  // GameState with the timer DXMainTimer, over the parts above
 
     QMenu* MMDatei = nullptr;
     QAction* MMNew = nullptr;

@@ -1,12 +1,14 @@
 #pragma once
 // Stand-ins for the game's devices and a window for the keyboard to belong to.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QTest>
 #include <QWidget>
 
+#include "game/game_loop.h"
 #include "game/game_services.h"
 #include "platform/sound/cue_sink.h"
 
@@ -53,6 +55,16 @@ public:
         GameServices::PauseHalfSecond();
     }
 };
+
+// Makes a game loop's services recording ones, and says where they are.
+inline GameLoopSeams::MakeServices Recording(RecordingServices*& made) {
+    return [&made](const GameState& state, FieldDrawing& drawing, CueSink& cues, GameTimer& timer,
+                   GameServices::Pause pause) {
+        auto services = std::make_unique<RecordingServices>(state, drawing, cues, timer, std::move(pause));
+        made = services.get();
+        return services;
+    };
+}
 
 // A shown, active top-level window: input is read only while the main window is active.
 inline void Activate(QWidget& window) {

@@ -13,7 +13,7 @@
 #include "tests/rules/board_text.h"
 #include "tests/rules/invariants.h"
 #include "tests/timer/fake_clock.h"
-#include "game/game_tick.h"
+#include "game/game_loop.h"
 #include "game/speeds.h"
 
 namespace kubrano {
@@ -35,25 +35,26 @@ TEST(Soak, RandomGamesKeepTheBoardSound) {
     InputStates held;
     InputSampler input(mainWindow, [&held] { return held; });
     test::FakeClock clock;
-    GameState state;
-    PieceSource pieces = PieceSource::Seeded(7);
     test::RecordingCues cues;
     DrawSurface board(QStringLiteral("Board surface")), preview(QStringLiteral("Preview surface"));
     FieldDrawing drawing(board, preview);
     QLabel lLines, lScore;
-    GameTimer timer([] {}, StoredInterval, clock.AsClock());
+    GameLoopSeams seams;
+    seams.pieces = PieceSource::Seeded(7);
+    seams.clock = clock.AsClock();
+    seams.pause = [](std::chrono::milliseconds) {};
+    GameLoop loop({drawing, cues, input, lLines, lScore}, std::move(seams));
+    GameState& state = loop.State();
+    GameTimer& timer = loop.Timer();
     timer.SetApplicationActive(true);
-    GameServices services(state, drawing, cues, timer, [](std::chrono::milliseconds) {});
     long gravity = 0, games = 0, clearedRows = 0;
 
     const auto newGame = [&] {
-        ResetGame(state);
-        timer.SetInterval(NewGameInterval);
-        timer.SetEnabled(true);
-        NeuerBlock(state, pieces);
-        HauRein(state, pieces);
+        loop.NewGame();
         ++games;
     };
+    bool ended = false;
+    loop.OnGameOver([&ended] { ended = true; });
     newGame();
 
     while (gravity < GravitySteps) {
@@ -66,11 +67,12 @@ TEST(Soak, RandomGamesKeepTheBoardSound) {
         gravity += state.Ticks % GravityPeriod == 0;
 
         const GameState before = state;
-        DXMainTimerTimer(state, pieces, services, timer, input, lLines, lScore);
+        loop.DXMainTimerTimer();
         ASSERT_TRUE(Sound(test::BoardFault(state, timer.Enabled()))) << "in game " << games << "\n"
                                                                      << test::DrawRows(state.Feld, -4, 20);
         ASSERT_TRUE(Sound(test::CounterFault(before, state))) << "in game " << games;
-        if (!timer.Enabled()) {
+        if (ended) {
+            ended = false;
             clearedRows += state.Lines;
             newGame();
         }

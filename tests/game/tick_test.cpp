@@ -9,7 +9,7 @@
 #include "tests/rules/board_text.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
-#include "game/game_tick.h"
+#include "game/game_loop.h"
 #include "game/speeds.h"
 
 namespace kubrano {
@@ -26,15 +26,22 @@ protected:
         timer.SetApplicationActive(true);
     }
 
-    void Run() { DXMainTimerTimer(state, pieces, services, timer, input, lLines, lScore); }
+    void Run() { loop.DXMainTimerTimer(); }
     void Hold(std::initializer_list<InputState> states) {
         held.reset();
         for (const InputState s : states) held.set(s);
     }
 
+    GameLoopSeams Seams() {
+        GameLoopSeams seams;
+        seams.pieces = test::Always(1);
+        seams.clock = clock.AsClock();
+        seams.pause = [this](std::chrono::milliseconds ms) { pauses.push_back(ms); };
+        seams.services = test::Recording(recording);
+        return seams;
+    }
+
     test::FakeClock clock;
-    GameState state;
-    PieceSource pieces = test::Always(1);
     test::RecordingCues cues;
     DrawSurface board{QStringLiteral("Board surface")};
     DrawSurface preview{QStringLiteral("Preview surface")};
@@ -48,10 +55,12 @@ protected:
                            return held;
                        }};
     QLabel lLines, lScore;
-    GameTimer timer{[this] { Run(); }, StoredInterval, clock.AsClock()};
     std::vector<std::chrono::milliseconds> pauses;
-    test::RecordingServices services{state, drawing, cues, timer,
-                                     [this](std::chrono::milliseconds ms) { pauses.push_back(ms); }};
+    test::RecordingServices* recording = nullptr;
+    GameLoop loop{{drawing, cues, input, lLines, lScore}, Seams()};
+    GameState& state = loop.State();
+    GameTimer& timer = loop.Timer();
+    test::RecordingServices& services = *recording;
 };
 
 TEST_F(Tick, GameSpeedsUpAtTheTabledTicksDownTo12) {
