@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/process/environment.h"
+#include "platform/environment/environment.h"
 
 namespace kubrano {
 

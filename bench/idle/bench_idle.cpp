@@ -33,7 +33,7 @@
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
 #include "platform/sound/output_stream.h"
-#include "platform/sound/pulse_client_config.h"
+#include "platform/process/process_settings.h"
 #include "platform/sound/server_buffering.h"
 
 namespace kubrano::bench {
@@ -310,8 +310,7 @@ int main(int argc, char** argv) {
     using namespace kubrano::bench;
     // As the game does, before any thread runs: the cue latency and the stream's
     // cost are measured through the real player in this process.
-    kubrano::ExportServerBuffering();
-    kubrano::ExportPulseClientConfig();
+    kubrano::ApplyProcessSettings();
     std::string game = KUBRANO_BINARY;
     std::string stackName = "pulseaudio";
     int seconds = 10;

@@ -11,6 +11,7 @@
 #include "bench/report/figure.h"
 #include "bench/report/options.h"
 #include "bench/timer/tick_stats.h"
+#include "platform/process/process_settings.h"
 #include "platform/timer/game_timer.h"
 
 namespace kubrano::bench {
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
                                        options))
         return *stop;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the game does, before any thread: its timer's thread runs with 1 ns of timer slack.
+    kubrano::ApplyProcessSettings();
     const QGuiApplication app(argc, argv);
     const std::chrono::seconds duration{seconds};
 

@@ -18,7 +18,7 @@
 #include "bench/report/figure.h"
 #include "bench/report/options.h"
 #include "tests/e2e/task_switches.h"
-#include "platform/display/image_transport.h"
+#include "platform/process/process_settings.h"
 #include "app/main_window.h"
 
 namespace {
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
         return *stop;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    kubrano::SendPixelsOverTheConnection();  // as the game does
+    kubrano::ApplyProcessSettings();  // as the game does
     QApplication app(argc, argv);
     QApplication::setApplicationName("kubrano.exe");
     kubrano::TFAnwendung window;

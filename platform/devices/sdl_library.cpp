@@ -5,8 +5,6 @@
 #include <atomic>
 #include <optional>
 
-#include "platform/devices/quiet_alsa.h"
-#include "platform/devices/stream_identity.h"
 
 namespace kubrano {
 namespace {
@@ -20,23 +18,10 @@ bool Find(void* library, const char* name, Function& function) {
     return function != nullptr;
 }
 
-// The settings of the whole process, made before any thread has the functions.
-void Configure(const SdlFunctions& sdl) {
-    // SDL would otherwise take over SIGINT and SIGTERM from the program; with
-    // override priority, so that no environment variable can bring that back.
-    sdl.SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    // How the sound server names the game's stream; the user's SDL variables still win.
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, StreamAppName);
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, StreamName);
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, StreamRole);
-    // SDL's own choice of driver, until a start asks for one (StartSdlAudioOn).
-    // Made here so that the hint exists before any thread reads the list of
-    // hints: a later change then touches only this hint's value, which only
-    // the audio's start reads, in its turn. Fails, as it should, when the user
-    // set SDL_AUDIODRIVER.
-    sdl.SetHint(SDL_HINT_AUDIODRIVER, "");
-    // ALSA comes with SDL; a missing sound card is not worth a word on stderr.
-    QuietAlsaDiagnostics();
+// Given before any thread exists, read once SDL is loaded.
+SdlConfiguration& Configuration() {
+    static SdlConfiguration configure = nullptr;
+    return configure;
 }
 
 std::optional<SdlFunctions> Open() {
@@ -48,7 +33,7 @@ std::optional<SdlFunctions> Open() {
     if (!Find(library, "SDL_" #name, functions.name)) return std::nullopt;
     KUBRANO_SDL_FUNCTIONS(KUBRANO_SDL_FIND)
 #undef KUBRANO_SDL_FIND
-    Configure(functions);
+    if (const SdlConfiguration configure = Configuration()) configure(functions);
     return functions;
 }
 
@@ -59,6 +44,8 @@ std::atomic<const SdlFunctions*>& Loaded() {
 }
 
 }  // namespace
+
+void ConfigureSdlOnLoad(SdlConfiguration configure) { Configuration() = configure; }
 
 const SdlFunctions* LoadSdl() {
     // The library is process-wide; so is what was found in it, loaded and published once.

@@ -25,15 +25,20 @@ struct SdlFunctions {
 #undef KUBRANO_SDL_MEMBER
 };
 
+// What is made in SDL, and around it, once it is loaded: the process's
+// settings (process_settings.h) give it, once, before any thread can load SDL.
+using SdlConfiguration = void (*)(const SdlFunctions& sdl);
+void ConfigureSdlOnLoad(SdlConfiguration configure);
+
 // Loads SDL on the first call, from any thread, and keeps it to the end of the
 // process. Null when it cannot be loaded: the game then plays without sound
 // and joystick, and says nothing.
 //
-// Every process-wide setting (SDL's hints, ALSA's error handler) is made here,
-// once, before any caller gets the functions: SDL reads its hints from any
-// thread without a lock, so nothing may change them once a device thread runs.
-// The one exception is the audio driver's hint, made here too, whose value
-// only the audio's start reads and changes, in its turn (StartSdlAudioOn).
+// The configuration runs once, before any caller gets the functions: SDL
+// reads its hints from any thread without a lock, so nothing may change them
+// once a device thread runs. The one exception is the audio driver's hint,
+// whose value only the audio's start reads and changes, in its turn
+// (StartSdlAudioOn).
 const SdlFunctions* LoadSdl();
 
 // The functions if SDL has been loaded; never loads it.

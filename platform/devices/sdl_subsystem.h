@@ -17,7 +17,9 @@ bool StartSdlSubsystem(std::uint32_t flags);
 
 // Starts SDL's audio on the named driver only, unless the user named one in
 // SDL_AUDIODRIVER. Returns whether it runs on that driver; either way SDL's
-// own choice is back for the next start.
+// own choice is back for the next start. SDL takes the name only as its
+// driver hint, which this sets for the one start: the process's settings
+// made the hint at load, so only its value changes (process_settings.cpp).
 bool StartSdlAudioOn(const char* driver);
 
 // SDL_QuitSubSystem for `flags`, in turn with the starts.

@@ -3,6 +3,10 @@
 // the program's name and icon, its desktop entry, what the stream carries and
 // its role, by which volume is remembered per application.
 
+#include <string>
+
+#include "platform/environment/environment.h"
+
 namespace kubrano {
 
 inline constexpr const char* DesktopEntryId = "io.github.kubrano.Kubrano";  // also the icon's name
@@ -10,10 +14,9 @@ inline constexpr const char* StreamAppName = "Kubrano";
 inline constexpr const char* StreamName = "Spielgeräusche";
 inline constexpr const char* StreamRole = "game";
 
-// Hands the icon, the desktop entry and the role to the sound servers' client
-// libraries (PulseAudio's and PipeWire's) through their environment, leaving
-// whatever the user set there. Call in main() before any thread exists: the
-// environment is not thread-safe.
-void ExportStreamIdentity();
+// PipeWire's stream properties (PIPEWIRE_PROPS) with the icon, the desktop
+// entry and the role that PulseAudio's client library takes from the
+// environment's PULSE_PROP_ variables.
+std::string PipeWireProperties(const EnvironmentLookup& environment);
 
 }  // namespace kubrano

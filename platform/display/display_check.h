@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process/environment.h"
+#include "platform/environment/environment.h"
 
 namespace kubrano {
 

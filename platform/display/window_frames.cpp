@@ -1,7 +1,5 @@
 #include "platform/display/window_frames.h"
 
-#include <cstdlib>
-
 namespace kubrano {
 namespace {
 
@@ -24,19 +22,6 @@ FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, con
     const bool platformNamed = !environment("QT_QPA_PLATFORM").value_or("").empty();
     if (platformNamed || !x11Reachable()) return FrameRoute::AsQtChooses;
     return FrameRoute::X11Frames;
-}
-
-void ApplyFrameRoute(FrameRoute route) {
-    switch (route) {
-        case FrameRoute::AsQtChooses:
-            break;
-        case FrameRoute::CompositorFrames:
-            setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
-            break;
-        case FrameRoute::X11Frames:
-            setenv("QT_QPA_PLATFORM", "xcb", 1);  // over an empty one, which names no platform
-            break;
-    }
 }
 
 }  // namespace kubrano

@@ -16,10 +16,11 @@
 
 namespace kubrano {
 
+// Each route but Qt's own sets one of Qt's variables (process_settings.h).
 enum class FrameRoute {
     AsQtChooses,       // X11, or Wayland with the frames Qt's settings give
-    CompositorFrames,  // native Wayland, frames drawn by the compositor
-    X11Frames,         // the Wayland session's X server, frames drawn by its window manager
+    CompositorFrames,  // native Wayland, frames drawn by the compositor: QT_WAYLAND_DISABLE_WINDOWDECORATION
+    X11Frames,         // the Wayland session's X server, frames drawn by its window manager: QT_QPA_PLATFORM
 };
 
 // The route for the display Qt will reach first. `x11Reachable` connects to
@@ -28,9 +29,5 @@ enum class FrameRoute {
 // any of Qt's Wayland frame, buffer and shell settings, even an empty one.
 FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, const EnvironmentLookup& environment,
                             const std::function<bool()>& x11Reachable);
-
-// Sets Qt's variables for the route (QT_WAYLAND_DISABLE_WINDOWDECORATION, or
-// QT_QPA_PLATFORM=xcb). Before any thread exists.
-void ApplyFrameRoute(FrameRoute route);
 
 }  // namespace kubrano

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/process/environment.h"
+#include "platform/environment/environment.h"
 
 namespace kubrano {
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -82,20 +81,20 @@ std::optional<std::string> ConfigWithoutSharedMemory(const std::vector<fs::path>
     return text;
 }
 
-void ExportPulseClientConfig() {
+std::optional<std::string> PulseClientConfigInMemory() {
     const auto files = PulseClientConfigFiles(ProcessEnvironment);
-    if (!files) return;
+    if (!files) return std::nullopt;
     const auto text = ConfigWithoutSharedMemory(*files);
-    if (!text) return;
+    if (!text) return std::nullopt;
     // Open for the whole run: the library reads the file at every connection.
     // Not closed on exec, so a child that inherits the variable can read it too.
     const int file = memfd_create("kubrano-pulse-client.conf", 0);
-    if (file < 0) return;
+    if (file < 0) return std::nullopt;
     if (write(file, text->data(), text->size()) != static_cast<ssize_t>(text->size())) {
         close(file);
-        return;
+        return std::nullopt;
     }
-    setenv("PULSE_CLIENTCONFIG", ("/proc/self/fd/" + std::to_string(file)).c_str(), 1);
+    return "/proc/self/fd/" + std::to_string(file);
 }
 
 }  // namespace kubrano

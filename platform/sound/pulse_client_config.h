@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process/environment.h"
+#include "platform/environment/environment.h"
 
 namespace kubrano {
 
@@ -28,8 +28,9 @@ std::optional<std::vector<std::filesystem::path>> PulseClientConfigFiles(
 // path cannot be written into the file (a comment sign or a line break in it).
 std::optional<std::string> ConfigWithoutSharedMemory(const std::vector<std::filesystem::path>& files);
 
-// Points the library at that configuration, kept in memory for the process.
-// Call in main() before any thread exists: the environment is not thread-safe.
-void ExportPulseClientConfig();
+// That configuration for the user's files, kept in memory for the process:
+// the path for PULSE_CLIENTCONFIG. Nothing where the user named the file, or
+// where the configuration cannot be made.
+std::optional<std::string> PulseClientConfigInMemory();
 
 }  // namespace kubrano

@@ -4,10 +4,6 @@
 #include <memory>
 #include <thread>
 
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-
 namespace kubrano {
 
 namespace {
@@ -60,10 +56,6 @@ void SleepPrecisely(Margin& margin, TimerTimePoint until) {
 }  // namespace
 
 TimerClock SteadyTimerClock() {
-#ifdef __linux__
-    // The default slack of 50 us would eat most of the tick's precision budget.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-#endif
     const auto margin = std::make_shared<Margin>();
     return TimerClock{[] { return steady_clock::now(); },
                       [margin](TimerTimePoint until) { SleepPrecisely(*margin, until); },

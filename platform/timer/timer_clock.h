@@ -20,8 +20,8 @@ struct TimerClock {
 // The monotonic system clock. Its sleeps end within a few microseconds of
 // their target: they sleep most of the way and spin the last tens of
 // microseconds. A caller that wakes itself wakeLead ahead of the target
-// only spins. Also sets the calling thread's timer slack to 1 ns (Linux),
-// which makes that thread's other timed waits precise as well.
+// only spins. Its sleeps are as precise as the thread's timer slack lets
+// them be: the program sets it to 1 ns at its start (process_settings.h).
 TimerClock SteadyTimerClock();
 
 }  // namespace kubrano

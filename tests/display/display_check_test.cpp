@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 #include "tests/environment_table.h"
@@ -107,14 +106,6 @@ TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
             EXPECT_FALSE(asked) << "asked the X server";
         }
     }
-}
-
-// An empty QT_QPA_PLATFORM names no platform; the route's must replace it.
-TEST(WindowFrames, X11RouteReplacesAnEmptyPlatform) {
-    setenv("QT_QPA_PLATFORM", "", 1);
-    ApplyFrameRoute(FrameRoute::X11Frames);
-    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "xcb");
-    unsetenv("QT_QPA_PLATFORM");
 }
 
 TEST(DisplayCheck, X11CandidateIsTheOneQtWouldTryForX11) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "tests/e2e/sound_server.h"
+#include "platform/process/process_settings.h"
 #include "platform/sound/pulse_client_config.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(PulseClientConfig, TurnsSharedMemoryOffAndKeepsTheUsersSettings) {
                                                              << before.toStdString();
     ASSERT_TRUE(before.contains("Negotiated SHM: yes")) << before.toStdString();
 
-    kubrano::ExportPulseClientConfig();
+    kubrano::ApplyProcessSettings();
     ASSERT_NE(getenv("PULSE_CLIENTCONFIG"), nullptr);
     const QString after = ConnectionLog();
     EXPECT_TRUE(after.contains("Server Name: pulseaudio")) << "the user's server was not reached:\n"

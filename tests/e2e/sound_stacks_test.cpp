@@ -25,7 +25,7 @@
 #include "platform/sound/cue_loader.h"
 #include "platform/sound/cue_player.h"
 #include "platform/sound/output_stream.h"
-#include "platform/sound/pulse_client_config.h"
+#include "platform/process/process_settings.h"
 #include "platform/sound/server_buffering.h"
 
 namespace kubrano::e2e {
@@ -167,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Each, SoundStackCues, ::testing::ValuesIn(AllSoundStack
 
 int main(int argc, char** argv) {
     // As the game does, before any thread runs.
-    kubrano::ExportServerBuffering();
-    kubrano::ExportPulseClientConfig();
+    kubrano::ApplyProcessSettings();
     ::testing::InitGoogleTest(&argc, argv);
     // CTest lists the cases while it builds: no display, no threads for that.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
