@@ -149,11 +149,13 @@ int main(int argc, char** argv) {
         const TickReport game = RunGameTimer(intervalMs, duration);
         const TickReport qt = RunPreciseTimer(intervalMs, duration);
         const TickReport busy = RunBusyPolling(intervalMs, duration);
-        PrintTickFigures(game, "<= 100");
+        PrintTickFigures(game, {});
         PrintTickFigures(qt, {});
         PrintTickFigures(busy, {});
         const std::string prefix = "tick " + std::to_string(intervalMs) + " ms game timer ";
-        PrintRatio(prefix + "late p99 / Qt precise timer", game.p99Us, qt.p99Us);
+        // Judged against Qt's own precise timer in the same run: a virtual
+        // machine's late wake-ups make any absolute bound a measure of the machine.
+        PrintRatio(prefix + "late p99 / Qt precise timer", game.p99Us, qt.p99Us, "<= 1.0");
         PrintRatio(prefix + "cpu / busy polling", game.cpuPercent, busy.cpuPercent);
     }
     return 0;
