@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/display/frame_extents.h"
 
@@ -42,22 +43,28 @@ FirstPlacement::FirstPlacement(QWidget& window, std::optional<QSize> outerSize)
 
 FirstPlacement::~FirstPlacement() {
     window_.removeEventFilter(this);
+    if (QWindow* native = window_.windowHandle()) native->removeEventFilter(this);
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
 }
 
 bool FirstPlacement::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &window_) return false;
-    if (event->type() == QEvent::Show && stage_ == Stage::Hidden) {
+    if (stage_ == Stage::Hidden && watched == &window_ && event->type() == QEvent::Show) {
         // Placed before it is mapped, with the frame the window manager
         // promises, so it appears where it belongs without a jump.
         Place(AskFrameExtents(window_).value_or(ToolkitFrameOf(window_)));
         stage_ = Stage::AwaitingFrame;
         QCoreApplication::instance()->installNativeEventFilter(this);
-    } else if (event->type() == QEvent::ShowToParent && stage_ == Stage::AwaitingFrame && ToolkitDrawsFrames()) {
+        if (QWindow* native = window_.windowHandle()) native->installEventFilter(this);
+    } else if (stage_ != Stage::AwaitingFrame) {
+        return false;
+    } else if (watched == &window_ && event->type() == QEvent::ShowToParent && ToolkitDrawsFrames()) {
         // Qt's own frame exists once the window is shown, before its first picture.
-        stage_ = Stage::Placed;
-        QCoreApplication::instance()->removeNativeEventFilter(this);
         if (const QMargins frame = ToolkitFrameOf(window_); frame != placedFor_) Place(frame);
+        Settle();
+    } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
+        // The frame as the window manager mapped the window with it; the last look.
+        exposed_ = true;
+        CheckFrame();
     }
     return false;
 }
@@ -72,9 +79,17 @@ void FirstPlacement::CheckFrame() {
     // Without a window manager no frame comes, and the first placement stands.
     const std::optional<QMargins> frame = FrameExtentsOf(window_);
     if (stage_ != Stage::AwaitingFrame || !frame) return;
+    // The window manager's answer to the question at Show comes first, and
+    // its frame for the window as it maps it may differ (a tool window's
+    // title bar is lower): each counts until the window is on the screen.
+    if (*frame != placedFor_) Place(*frame);
+    if (exposed_) Settle();
+}
+
+void FirstPlacement::Settle() {
     stage_ = Stage::Placed;
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    if (*frame != placedFor_) Place(*frame);
+    if (QWindow* native = window_.windowHandle()) native->removeEventFilter(this);
 }
 
 void FirstPlacement::Place(QMargins frame) {

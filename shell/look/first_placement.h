@@ -19,9 +19,10 @@ QRect CentredOn(const QRect& screen, QSize outer);
 
 // Places a window when it is first shown: centred on its screen, frame
 // included, and, given an outer size, with the client area that makes frame
-// and all that size. An X window manager frames the window only after it is
-// mapped, and Qt's own frame on Wayland exists only once the window is shown,
-// so the placement is made again once the frame is known.
+// and all that size. An X window manager tells the frame it draws only as it
+// maps the window, and Qt's own frame on Wayland exists only once the window
+// is shown: the placement is made again for each frame told until the window
+// is on the screen.
 class FirstPlacement : public QObject, private QAbstractNativeEventFilter {
 public:
     explicit FirstPlacement(QWidget& window, std::optional<QSize> outerSize = std::nullopt);
@@ -39,11 +40,14 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void CheckFrame();
     void Place(QMargins frame);
+    // The frame is final: no more placements.
+    void Settle();
 
     QWidget& window_;
     std::optional<QSize> outerSize_;
     Stage stage_ = Stage::Hidden;
     QMargins placedFor_;
+    bool exposed_ = false;  // the window is on the screen
 };
 
 }  // namespace kubrano
