@@ -39,8 +39,8 @@ GameLoop::GameLoop(GameLoopParts parts, GameLoopSeams seams)
     : parts_(parts),
       pieces_(seams.pieces ? std::move(*seams.pieces) : PieceSource()),
       DXMainTimer([this] { TimerTick(); }, StoredInterval, std::move(seams.clock)),
-      services_((seams.services ? seams.services : RealServices)(state_, parts.drawing, parts.cues, DXMainTimer,
-                                                                 std::move(seams.pause))),
+      services_((seams.services ? seams.services : RealServices)(state_, parts.drawing, parts.cues,
+                                                                 DXMainTimer, std::move(seams.pause))),
       pacing_(DXMainTimer, parts.drawing, state_) {}
 
 void GameLoop::NewGame() {

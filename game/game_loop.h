@@ -36,7 +36,7 @@ struct GameLoopSeams {
     using MakeServices = std::function<std::unique_ptr<GameServices>(
         const GameState&, FieldDrawing&, CueSink&, GameTimer&, GameServices::Pause)>;
 
-    std::optional<PieceSource> pieces;                   // default: seeded from the clock
+    std::optional<PieceSource> pieces;  // default: seeded from the clock
     TimerClock clock = SteadyTimerClock();
     GameServices::Pause pause = GameServices::SleepFor;  // the pause of a clearance
     MakeServices services;                               // default: GameServices itself

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/sound/cue_sink.h"
+#include "platform/timer/game_timer.h"
 #include "rules/game_state.h"
 #include "rules/services.h"
 #include "shell/draw/field_drawing.h"
-#include "platform/sound/cue_sink.h"
-#include "platform/timer/game_timer.h"
 
 namespace kubrano {
 

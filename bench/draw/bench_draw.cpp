@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/report/benchmark_figures.h"
-#include "tests/draw/test_pictures.h"
 #include "shell/draw/built_in_pictures.h"
 #include "shell/draw/field_drawing.h"
+#include "tests/draw/test_pictures.h"
 
 namespace kubrano {
 namespace {

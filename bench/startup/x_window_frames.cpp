@@ -32,7 +32,8 @@ std::optional<Cookie> FirstCookie(const std::string& path) {
     std::size_t at = 2;  // the family
     const auto field = [&]() -> std::optional<std::string> {
         if (at + 2 > bytes.size()) return std::nullopt;
-        const std::size_t length = (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
+        const std::size_t length =
+            (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
         if (at + 2 + length > bytes.size()) return std::nullopt;
         std::string value = bytes.substr(at + 2, length);
         at += 2 + length;
@@ -45,8 +46,8 @@ std::optional<Cookie> FirstCookie(const std::string& path) {
 
 std::vector<xcb_window_t> ListedWindows(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t list) {
     const XReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, list, XCB_ATOM_WINDOW, 0, 256),
-                               nullptr),
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, root, list, XCB_ATOM_WINDOW, 0, 256), nullptr),
         &std::free);
     if (!reply || reply->format != 32) return {};
     const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -59,15 +60,16 @@ bool MiddleLinePainted(xcb_connection_t* connection, xcb_window_t window) {
     if (!geometry || geometry->width == 0 || geometry->height == 0) return false;
     // Unmapped or still unframed windows refuse; they count as unpainted.
     const XReply<xcb_get_image_reply_t> image(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
-                                          static_cast<std::int16_t>(geometry->height / 2), geometry->width, 1,
-                                          0x00FFFFFF),
-                            nullptr),
+        xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
+                          static_cast<std::int16_t>(geometry->height / 2), geometry->width, 1, 0x00FFFFFF),
+            nullptr),
         &std::free);
     if (!image) return false;
     const std::uint8_t* pixels = xcb_get_image_data(image.get());
-    return std::any_of(pixels, pixels + xcb_get_image_data_length(image.get()), [](std::uint8_t b) { return b != 0; });
+    return std::any_of(pixels, pixels + xcb_get_image_data_length(image.get()),
+                       [](std::uint8_t b) { return b != 0; });
 }
 
 }  // namespace

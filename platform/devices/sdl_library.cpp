@@ -5,7 +5,6 @@
 #include <atomic>
 #include <optional>
 
-
 namespace kubrano {
 namespace {
 

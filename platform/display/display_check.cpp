@@ -28,7 +28,8 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 bool OffersServerSideFrames(wl_display* display) {
     static constexpr wl_registry_listener Listener = {
         [](void* offered, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(offered) = true;
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                *static_cast<bool*>(offered) = true;
         },
         [](void*, wl_registry*, std::uint32_t) {},
     };
@@ -58,8 +59,8 @@ DisplayCheck::~DisplayCheck() = default;
 
 bool DisplayCheck::Connect(const DisplayCandidate& candidate) {
     compositorDrawsFrames_ = false;
-    const bool reached = candidate.kind == DisplayKind::Wayland ? ConnectWayland(candidate.name)
-                                                                : ConnectX11(candidate.name);
+    const bool reached =
+        candidate.kind == DisplayKind::Wayland ? ConnectWayland(candidate.name) : ConnectX11(candidate.name);
     if (reached) reached_ = candidate.kind;
     return reached;
 }

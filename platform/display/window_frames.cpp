@@ -13,9 +13,10 @@ bool UserChoseWaylandFrames(const EnvironmentLookup& environment) {
 
 }  // namespace
 
-FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, const EnvironmentLookup& environment,
-                            const std::function<bool()>& x11Reachable) {
-    if (reached != DisplayKind::Wayland || UserChoseWaylandFrames(environment)) return FrameRoute::AsQtChooses;
+FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames,
+                            const EnvironmentLookup& environment, const std::function<bool()>& x11Reachable) {
+    if (reached != DisplayKind::Wayland || UserChoseWaylandFrames(environment))
+        return FrameRoute::AsQtChooses;
     if (compositorDrawsFrames) return FrameRoute::CompositorFrames;
     // Qt would draw the frames: the X server instead, unless the user named a
     // platform (an empty name is none, to Qt as well).

@@ -27,7 +27,7 @@ enum class FrameRoute {
 // the session's X server and is asked only where that route is in question.
 // A choice of the user's always wins: a platform named in QT_QPA_PLATFORM, or
 // any of Qt's Wayland frame, buffer and shell settings, even an empty one.
-FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames, const EnvironmentLookup& environment,
-                            const std::function<bool()>& x11Reachable);
+FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames,
+                            const EnvironmentLookup& environment, const std::function<bool()>& x11Reachable);
 
 }  // namespace kubrano

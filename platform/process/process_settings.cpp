@@ -39,26 +39,30 @@ const std::vector<EnvironmentDefault>& EnvironmentDefaults() {
           "Qt 6.4, whose Wayland client draws frames only through its GL buffer integration"},
          [](FrameRoute route) { return route == FrameRoute::X11Frames ? Always("xcb") : std::nullopt; }},
         {{SettingKind::Environment, "QT_WAYLAND_DISABLE_WINDOWDECORATION",
-          "1 where the Wayland compositor offers to draw the frames (sway, KDE): no frames of Qt's, no GL driver",
+          "1 where the Wayland compositor offers to draw the frames (sway, KDE): no frames of Qt's, no GL "
+          "driver",
           "Qt 6.4, whose Wayland client draws frames only through its GL buffer integration"},
          [](FrameRoute route) { return route == FrameRoute::CompositorFrames ? Always("1") : std::nullopt; }},
         {{SettingKind::Environment, "QT_XCB_NO_MITSHM",
-          "the pixels go over the X connection: through shared memory Qt waits for the server's answer before "
+          "the pixels go over the X connection: through shared memory Qt waits for the server's answer "
+          "before "
           "it paints again, which woke two threads on every redraw of the board",
           "Qt 6.4's X11 backing store"},
          [](FrameRoute) { return Always("1"); }},
         {{SettingKind::Environment, "PULSE_PROP_application.icon_name",
-          "the icon desktops' sound settings show beside the stream", "SDL 2.26, whose PulseAudio output names none"},
+          "the icon desktops' sound settings show beside the stream",
+          "SDL 2.26, whose PulseAudio output names none"},
          [](FrameRoute) { return Always(DesktopEntryId); }},
-        {{SettingKind::Environment, "PULSE_PROP_application.id",
-          "the desktop entry the stream belongs to", "SDL 2.26, whose PulseAudio output names none"},
+        {{SettingKind::Environment, "PULSE_PROP_application.id", "the desktop entry the stream belongs to",
+          "SDL 2.26, whose PulseAudio output names none"},
          [](FrameRoute) { return Always(DesktopEntryId); }},
         {{SettingKind::Environment, "PULSE_PROP_media.role",
           "the stream's role, by which volume is remembered per application",
           "SDL 2.26, whose PulseAudio output names none"},
          [](FrameRoute) { return Always(StreamRole); }},
         {{SettingKind::Environment, "PIPEWIRE_PROPS",
-          "the same icon, id and role for a stream of PipeWire's own, as the user's PULSE_PROP_ values give them",
+          "the same icon, id and role for a stream of PipeWire's own, as the user's PULSE_PROP_ values give "
+          "them",
           "SDL 2.26, whose PipeWire output names none"},
          [](FrameRoute) { return Value(PipeWireProperties(ProcessEnvironment)); }},
         {{SettingKind::Environment, "PULSE_LATENCY_MSEC",
@@ -87,19 +91,25 @@ const std::vector<SdlHintDefault>& SdlHintDefaults() {
           "SDL would take SIGINT and SIGTERM from the program; at override priority, so no variable brings "
           "that back",
           "SDL 2"},
-         "1", SDL_HINT_OVERRIDE},
-        {{SettingKind::SdlHint, SDL_HINT_AUDIO_DEVICE_APP_NAME, "the program's name on its stream", "SDL 2.26"},
-         StreamAppName, SDL_HINT_NORMAL},
+         "1",
+         SDL_HINT_OVERRIDE},
+        {{SettingKind::SdlHint, SDL_HINT_AUDIO_DEVICE_APP_NAME, "the program's name on its stream",
+          "SDL 2.26"},
+         StreamAppName,
+         SDL_HINT_NORMAL},
         {{SettingKind::SdlHint, SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "what the stream carries", "SDL 2.26"},
-         StreamName, SDL_HINT_NORMAL},
-        {{SettingKind::SdlHint, SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "the stream's role", "SDL 2.26"}, StreamRole,
+         StreamName,
+         SDL_HINT_NORMAL},
+        {{SettingKind::SdlHint, SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "the stream's role", "SDL 2.26"},
+         StreamRole,
          SDL_HINT_NORMAL},
         {{SettingKind::SdlHint, SDL_HINT_AUDIODRIVER,
           "SDL's own choice, made now so that the hint exists before any thread reads SDL's list of hints: "
           "the sound's start names pipewire in it for one try where PipeWire runs, and only then "
           "(audio_driver_choice.h)",
           "SDL 2.26, which tries PulseAudio before PipeWire"},
-         "", SDL_HINT_NORMAL},
+         "",
+         SDL_HINT_NORMAL},
     };
     return hints;
 }
@@ -111,7 +121,8 @@ const std::vector<ProcessSetting>& ProcessOwnSettings() {
          "timer's precision",
          "Linux"},
         {SettingKind::Process, "ALSA's error handler",
-         "silent, made when SDL has loaded ALSA: a machine without a sound card is not worth a word on stderr",
+         "silent, made when SDL has loaded ALSA: a machine without a sound card is not worth a word on "
+         "stderr",
          "alsa-lib 1.2"},
     };
     return rows;

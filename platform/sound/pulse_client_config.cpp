@@ -33,7 +33,8 @@ std::vector<fs::path> DropIns(const fs::path& file) {
     std::vector<fs::path> found;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(file.string() + ".d", error)) {
-        if (entry.path().extension() == ".conf" && entry.is_regular_file(error)) found.push_back(entry.path());
+        if (entry.path().extension() == ".conf" && entry.is_regular_file(error))
+            found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -75,7 +76,8 @@ std::optional<std::string> ConfigWithoutSharedMemory(const std::vector<fs::path>
     std::string text = "enable-shm = no\n";
     for (const fs::path& file : files) {
         // The parser cuts a line at a comment sign.
-        if (file.string().find_first_of("#;\n\r") != std::string::npos || !file.is_absolute()) return std::nullopt;
+        if (file.string().find_first_of("#;\n\r") != std::string::npos || !file.is_absolute())
+            return std::nullopt;
         text += ".include " + file.string() + "\n";
     }
     return text;

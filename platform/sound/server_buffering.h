@@ -16,6 +16,7 @@ namespace kubrano {
 
 // Four buffers, in the whole milliseconds PulseAudio's variable takes.
 inline constexpr int ServerHeldMs = 4 * BufferFrames * 1000 / StreamFormat.rate;
-static_assert(ServerHeldMs * StreamFormat.rate == 4 * BufferFrames * 1000, "the server's least request is one buffer");
+static_assert(ServerHeldMs * StreamFormat.rate == 4 * BufferFrames * 1000,
+              "the server's least request is one buffer");
 
 }  // namespace kubrano

@@ -32,7 +32,6 @@ GameTimer::GameTimer(Handler onTimer, int interval, Clock clock, QObject* parent
       clock_(std::move(clock)),
       wake_([this] { Wake(); }),
       interval_(std::max(interval, 0)) {
-
     // Without a GUI application (plain QCoreApplication) the program counts as
     // active. Our own windows and message boxes keep the state Active.
     if (const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -104,7 +103,6 @@ bool GameTimer::Running() const { return enabled_ && (applicationActive_ || !act
 std::chrono::nanoseconds GameTimer::IntervalDuration() const { return std::chrono::milliseconds{interval_}; }
 
 bool GameTimer::Aligned() const { return firstWait_ && onSchedule_; }
-
 
 void GameTimer::Wake() {
     if (!Running() || inTick_) return;

@@ -13,8 +13,7 @@
 
 namespace kubrano {
 
-DrawSurface::DrawSurface(QString name, QWidget* parent)
-    : QWidget(parent), name_(std::move(name)) {
+DrawSurface::DrawSurface(QString name, QWidget* parent) : QWidget(parent), name_(std::move(name)) {
     // The buffer covers the whole area; nothing behind it needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -59,14 +58,16 @@ void DrawSurface::Show(std::optional<QRect> known) {
         changed = QRect(0, rows->top(), backBuffer_.width(), rows->height());
     }
     if (sharedWaits_) sharedWaits_->Settle();
-    const auto bytes = static_cast<std::size_t>(backBuffer_.bytesPerLine()) * static_cast<std::size_t>(changed.height());
+    const auto bytes =
+        static_cast<std::size_t>(backBuffer_.bytesPerLine()) * static_cast<std::size_t>(changed.height());
     std::memcpy(presented_.scanLine(changed.top()), backBuffer_.constScanLine(changed.top()), bytes);
     repaint(changed);
 }
 
 bool DrawSurface::Shows(const QImage& image) const {
     return presented_.size() == image.size() && presented_.format() == image.format() &&
-           std::memcmp(presented_.constBits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes())) == 0;
+           std::memcmp(presented_.constBits(), image.constBits(),
+                       static_cast<std::size_t>(image.sizeInBytes())) == 0;
 }
 
 QImage& DrawSurface::BackBuffer() { return backBuffer_; }
@@ -139,7 +140,9 @@ void DrawSurface::paintEvent(QPaintEvent* /*event*/) {
 
 std::optional<QRect> ChangedRows(const QImage& before, const QImage& after) {
     const auto bytes = static_cast<std::size_t>(after.bytesPerLine());
-    const auto differs = [&](int y) { return std::memcmp(before.constScanLine(y), after.constScanLine(y), bytes) != 0; };
+    const auto differs = [&](int y) {
+        return std::memcmp(before.constScanLine(y), after.constScanLine(y), bytes) != 0;
+    };
     int top = 0;
     while (top < after.height() && !differs(top)) ++top;
     if (top == after.height()) return std::nullopt;

@@ -41,10 +41,7 @@ QRect ChangedBand(const Board& a, const Board& b, int width) {
 }  // namespace
 
 FieldDrawing::FieldDrawing(DrawSurface& board, DrawSurface& preview, PictureLoader loader)
-    : board_(board),
-      preview_(preview),
-      loader_(std::move(loader)),
-      waits_([this] { return Period(); }) {
+    : board_(board), preview_(preview), loader_(std::move(loader)), waits_([this] { return Period(); }) {
     // A redraw that shows nothing on the board sleeps once, to the preview's
     // blank, instead of once per surface.
     board_.ShareVBlankWaits(&waits_);

@@ -14,10 +14,10 @@
 #include <optional>
 #include <thread>
 
-#include "rules/services.h"
-#include "tests/e2e/sound_server.h"
 #include "platform/joystick/joystick.h"
 #include "platform/sound/cue_player.h"
+#include "rules/services.h"
+#include "tests/e2e/sound_server.h"
 
 namespace kubrano {
 namespace {

@@ -79,12 +79,19 @@ TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
     } cases[] = {
         {DisplayKind::X11, false, true, {}, AsQtChooses},
         {DisplayKind::Wayland, true, true, {}, CompositorFrames},
-        {DisplayKind::Wayland, true, false, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_SESSION_TYPE", "wayland"}},
+        {DisplayKind::Wayland,
+         true,
+         false,
+         {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_SESSION_TYPE", "wayland"}},
          CompositorFrames},
         {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", "0"}}, AsQtChooses},
         {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", ""}}, AsQtChooses},
         {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DECORATION", "bradient"}}, AsQtChooses},
-        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl"}}, AsQtChooses},
+        {DisplayKind::Wayland,
+         true,
+         true,
+         {{"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl"}},
+         AsQtChooses},
         {DisplayKind::Wayland, false, true, {}, X11Frames},
         {DisplayKind::Wayland, false, false, {}, AsQtChooses},
         {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", "wayland"}}, AsQtChooses},
@@ -100,7 +107,8 @@ TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
         });
         EXPECT_EQ(route, c.route) << "reached " << (c.reached == DisplayKind::X11 ? "X11" : "Wayland")
                                   << ", compositor draws: " << c.compositorDraws
-                                  << ", X11 answers: " << c.x11Answers << ", variables: " << c.environment.size();
+                                  << ", X11 answers: " << c.x11Answers
+                                  << ", variables: " << c.environment.size();
         // Connecting to an X server costs round trips, and may start one.
         if (c.reached == DisplayKind::X11 || c.compositorDraws) {
             EXPECT_FALSE(asked) << "asked the X server";

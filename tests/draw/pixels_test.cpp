@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/draw/test_pictures.h"
 #include "shell/draw/draw_surface.h"
 #include "shell/draw/picture_list.h"
 #include "shell/draw/raw_pixel.h"
 #include "shell/draw/vblank.h"
+#include "tests/draw/test_pictures.h"
 
 namespace kubrano {
 namespace {

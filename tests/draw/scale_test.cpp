@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_pictures.h"
 #include "shell/draw/draw_surface.h"
 #include "shell/draw/field_drawing.h"
+#include "test_pictures.h"
 
 namespace kubrano {
 namespace {

@@ -8,8 +8,8 @@
 #include <QImage>
 
 #include "rules/game_state.h"
-#include "tests/rules/board_text.h"
 #include "shell/draw/picture_list.h"
+#include "tests/rules/board_text.h"
 
 namespace kubrano::test {
 

@@ -217,9 +217,10 @@ TEST(Platform, EightBitScreenIsOneLineAndStatus1) {
     ASSERT_TRUE(game.waitForFinished(10000)) << "the program kept running";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 1);
-    EXPECT_EQ(game.readAllStandardError().toStdString(),
-              "kubrano: cannot paint on this screen: its colour depth is 8 bits per pixel, and the game needs at "
-              "least 15 (16 or 24 for its pictures)\n");
+    EXPECT_EQ(
+        game.readAllStandardError().toStdString(),
+        "kubrano: cannot paint on this screen: its colour depth is 8 bits per pixel, and the game needs at "
+        "least 15 (16 or 24 for its pictures)\n");
 }
 
 TEST(Platform, XServerDiesDuringPlay) { EndsWhenTheDisplayDies(false); }

@@ -4,13 +4,13 @@
 
 #include <QLabel>
 
+#include "game/game_loop.h"
+#include "game/speeds.h"
 #include "rules/pieces.h"
 #include "tests/game/fakes.h"
 #include "tests/rules/board_text.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
-#include "game/game_loop.h"
-#include "game/speeds.h"
 
 namespace kubrano {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/input/bound_keys.h"
 #include "shell/input/virtual_keys.h"
+#include "tests/input/bound_keys.h"
 
 namespace kubrano {
 namespace {

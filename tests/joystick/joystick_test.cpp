@@ -18,8 +18,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "tests/joystick/virtual_pad.h"
 #include "platform/joystick/joystick.h"
+#include "tests/joystick/virtual_pad.h"
 
 namespace kubrano {
 namespace {

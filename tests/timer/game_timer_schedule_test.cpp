@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/timer/fake_clock.h"
 #include "platform/timer/game_timer.h"
+#include "tests/timer/fake_clock.h"
 
 namespace kubrano {
 namespace {

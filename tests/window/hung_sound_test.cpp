@@ -17,11 +17,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/main_window.h"
 #include "tests/e2e/silent_server.h"
 #include "tests/joystick/virtual_pad.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
-#include "app/main_window.h"
 
 namespace kubrano {
 namespace {

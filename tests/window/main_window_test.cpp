@@ -10,13 +10,13 @@
 
 #include <chrono>
 
+#include "app/main_window.h"
+#include "app/splash_window.h"
 #include "assets/pictures/picture_resources.h"
+#include "shell/look/application.h"
 #include "tests/game/fakes.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
-#include "shell/look/application.h"
-#include "app/main_window.h"
-#include "app/splash_window.h"
 
 namespace kubrano {
 namespace {
