@@ -42,7 +42,7 @@ struct CueChannel {
     Mixer mixer;
     // A stream in which nothing has sounded for this long is closed.
     const std::chrono::milliseconds closeAfter;
-    Wakeup wakeup;  // a cue waits for the stream, or the player goes away
+    Wakeup wakeup;  // a cue waits for the stream, the mute changes, or the player goes away
     std::atomic<bool> leaving{false};
     std::atomic<SoundOutput> output{SoundOutput::Starting};
     std::atomic<bool> sounding{false};  // playbacks were left after the last buffer
