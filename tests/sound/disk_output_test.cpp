@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -53,6 +54,15 @@ protected:
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     }
 
+    // Points the disk driver at a new FIFO, whose open for writing blocks until
+    // someone reads it; false if there is none.
+    bool WriteToFifo(const std::filesystem::path& fifo) {
+        std::filesystem::remove(fifo);
+        if (mkfifo(fifo.c_str(), 0600) != 0) return false;
+        WriteTo(fifo);
+        return true;
+    }
+
     SampleBuffer ReadOutput() const {
         std::ifstream in(output_, std::ios::binary);
         std::error_code error;
@@ -69,15 +79,18 @@ protected:
         });
     }
 
-    // Where the last stream's output stands against cue `index`: it must be
-    // silence, then the cue from some place in it to its end, then silence.
+    // Where a stream's output (the last one's by default) stands against cue
+    // `index`: it must be silence, then the cue from some place in it to its
+    // end, then silence.
     struct Heard {
         std::ptrdiff_t from;   // the cue's sample at which the sound began
         std::ptrdiff_t shift;  // the output's sample i carries the cue's sample i - shift
     };
     Heard ExpectCueToItsEndThenSilence(int index) const {
+        return ExpectCueToItsEndThenSilence(index, ReadOutput());
+    }
+    static Heard ExpectCueToItsEndThenSilence(int index, const SampleBuffer& heard) {
         const SampleBuffer cue = LoadCue(CueWave(index), {48000, 2});
-        const SampleBuffer heard = ReadOutput();
         const std::ptrdiff_t firstHeard = FirstSound(heard);
         if (firstHeard == static_cast<std::ptrdiff_t>(heard.size())) {
             ADD_FAILURE() << "cue " << index << " not heard";
@@ -97,10 +110,12 @@ protected:
         return {firstHeard - place.shift, place.shift};
     }
 
-    // The last stream's output: the cue whole, after at most the few buffers of
-    // silence SDL writes before the stream is let run, then only silence.
-    void ExpectWholeCueThenSilence(int index) const {
-        const Heard heard = ExpectCueToItsEndThenSilence(index);
+    // A stream's output (the last one's by default): the cue whole, after at most
+    // the few buffers of silence SDL writes before the stream is let run, then
+    // only silence.
+    void ExpectWholeCueThenSilence(int index) const { ExpectWholeCueThenSilence(index, ReadOutput()); }
+    static void ExpectWholeCueThenSilence(int index, const SampleBuffer& output) {
+        const Heard heard = ExpectCueToItsEndThenSilence(index, output);
         EXPECT_EQ(heard.from, FirstSound(LoadCue(CueWave(index), {48000, 2}))) << "cue " << index << " cut";
         EXPECT_GE(heard.shift, 0);
         EXPECT_LE(heard.shift, 8 * 1024) << "cue " << index << " began late in its stream";
@@ -210,11 +225,8 @@ TEST_F(SoundDiskOutput, DeviceThatFailsToReopenLeavesPlayerSilentUntilItIsBack) 
 }
 
 TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
-    // Opening a FIFO for writing blocks until someone reads it.
     const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-hung-output";
-    std::filesystem::remove(fifo);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    WriteTo(fifo);
+    ASSERT_TRUE(WriteToFifo(fifo));
     std::chrono::steady_clock::duration shutdown{};
     {
         CuePlayer player;
@@ -245,9 +257,7 @@ TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
 
 TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
     const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-slow-output";
-    std::filesystem::remove(fifo);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    WriteTo(fifo);
+    ASSERT_TRUE(WriteToFifo(fifo));
     std::future<void> reader;
     {
         CuePlayer player;
@@ -273,6 +283,39 @@ TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
             [&] { return player.LastCueBegan() != std::chrono::steady_clock::time_point{}; }));
     }
     EXPECT_EQ(reader.wait_for(20s), std::future_status::ready);
+    std::filesystem::remove(fifo);
+}
+
+TEST_F(SoundDiskOutput, CueOnAnOutputThatStallsIsHeardWholeOnceItGoesOn) {
+    const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-stalling-output";
+    ASSERT_TRUE(WriteToFifo(fifo));
+    std::vector<char> bytes;
+    std::thread reader([&] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char buffer[4096];
+        bool stalled = false;
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+            bytes.insert(bytes.end(), buffer, buffer + got);
+            if (!stalled && bytes.size() > 192000) {
+                // A second in, the output asks for nothing for ten times the silence
+                // that closes the stream, as a suspended one: the stream must wait.
+                stalled = true;
+                std::this_thread::sleep_for(10 * QuickClose);
+            }
+        }
+        close(fd);
+    });
+    {
+        CuePlayer player(QuickClose);
+        player.Start();
+        EXPECT_TRUE(test::Settled(player));
+        player.PlayCue(CueOhoh);
+        EXPECT_TRUE(PlayedAndClosed(player, 0)) << "the stream did not close after the cue went on";
+    }
+    reader.join();
+    SampleBuffer heard(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
+    ExpectWholeCueThenSilence(CueOhoh, heard);
     std::filesystem::remove(fifo);
 }
 

@@ -13,8 +13,6 @@ using Clock = SharedMoment::Clock;
 // A cue that had to wait longer than this for the stream would be heard
 // out of place (a hung sound server coming back): it is dropped instead.
 constexpr std::chrono::milliseconds TooLate{500};
-// How soon to look again when starts wait for a running stream's next buffer.
-constexpr std::chrono::milliseconds Recheck{20};
 
 void DropIfLate(CueChannel& channel, Clock::time_point waitingSince) {
     if (Clock::now() - waitingSince > TooLate) channel.mixer.DropPending();
@@ -79,7 +77,11 @@ private:
         } else if (channel_.mixer.Pending() || channel_.sounding) {
             // The next buffer takes the starts, or goes on with the playbacks, and moves
             // closeAt on; a server that is slow to ask for it must not cut a cue short.
-            channel_.wakeup.WaitFor(Recheck);
+            // It says when it comes: an output suspended under a cue asks for nothing,
+            // perhaps for hours, and looking again and again would cost all that time.
+            channel_.awaitingBuffer = true;
+            channel_.wakeup.Wait();
+            channel_.awaitingBuffer = false;
         } else {
             Close();
         }
