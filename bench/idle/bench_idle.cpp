@@ -135,6 +135,28 @@ void Quit(QProcess& process) {
     if (!process.waitForFinished(5000)) process.kill();
 }
 
+// The output suspended under a sounding cue (the server suspended its sink,
+// another program took the card): the stream asks for no buffers until it is
+// resumed, and waiting for them must cost nothing. Measured once the cue and
+// its grace would be over, with the game paused behind its box, where the
+// window thread rests. PipeWire resumes its sink for a running stream: there
+// the cue plays and its stream closes as usual.
+void MeasureSuspendedOutput(qint64 game, const PrivateSoundStack& sound, const Options& options,
+                            const Figures& figures, double floor) {
+    const QString address = sound.PulseAddress();
+    Xdotool({"key", "F2"});
+    Xdotool({"key", "F5"});
+    const auto start = std::chrono::steady_clock::now();
+    while (e2e::PlaybackStreams(address) < 1 && std::chrono::steady_clock::now() - start < 5s)
+        std::this_thread::sleep_for(20ms);
+    if (!e2e::SuspendSink(address, true)) std::fprintf(stderr, "bench_idle: the sink was not suspended\n");
+    std::this_thread::sleep_for(4s);  // the 2.1 s start cue and a second of grace
+    PrintRates(figures, "output_suspended_under_a_cue", Measure(game, sound.ServerPids(), options.span),
+               "target <= 5 wakeups/s", floor);
+    e2e::SuspendSink(address, false);
+    Xdotool({"key", "Return"});  // closes the pause box
+}
+
 int MeasureIdle(const Options& options, const PrivateSoundStack& sound, const Figures& figures) {
     const std::vector<pid_t> server = sound.ServerPids();
     const QString address = sound.PulseAddress();
@@ -189,6 +211,7 @@ int MeasureIdle(const Options& options, const PrivateSoundStack& sound, const Fi
                   "report: the 3.35 s cue, a second of grace, the null sink's start-up");
     PrintRates(figures, "game_over_timer_stopped", Measure(game.processId(), server, options.span),
                "target <= 5 wakeups/s", floor.process);
+    if (!address.isEmpty()) MeasureSuspendedOutput(game.processId(), sound, options, figures, floor.process);
 
     Xdotool({"key", "F12"});
     if (!game.waitForFinished(5000)) Quit(game);

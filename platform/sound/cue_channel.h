@@ -42,12 +42,13 @@ struct CueChannel {
     Mixer mixer;
     // A stream in which nothing has sounded for this long is closed.
     const std::chrono::milliseconds closeAfter;
-    Wakeup wakeup;  // a cue waits for the stream, or the player goes away
+    Wakeup wakeup;  // a cue waits for the stream, an awaited buffer came, the mute changed, the player left
     std::atomic<bool> leaving{false};
     std::atomic<SoundOutput> output{SoundOutput::Starting};
-    std::atomic<bool> sounding{false};  // playbacks were left after the last buffer
-    SharedMoment lastSounding;          // the last buffer with a playback in it, or the open
-    SharedMoment lastBegun;             // the last buffer in which a playback began
+    std::atomic<bool> sounding{false};        // playbacks were left after the last buffer
+    std::atomic<bool> awaitingBuffer{false};  // the next buffer signals the wake-up
+    SharedMoment lastSounding;                // the last buffer with a playback in it, or the open
+    SharedMoment lastBegun;                   // the last buffer in which a playback began
 };
 
 }  // namespace kubrano

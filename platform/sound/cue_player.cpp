@@ -71,7 +71,11 @@ void CuePlayer::PlayCue(Cue cue) {
     if (output != SoundOutput::Open) channel_->wakeup.Signal();
 }
 
-void CuePlayer::SetMuted(bool muted) { channel_->mixer.SetMuted(muted); }
+void CuePlayer::SetMuted(bool muted) {
+    channel_->mixer.SetMuted(muted);
+    // Muted, the sound thread closes the stream; unmuted, it reopens it for playbacks still running.
+    channel_->wakeup.Signal();
+}
 
 SoundOutput CuePlayer::Output() const { return channel_->output.load(); }
 

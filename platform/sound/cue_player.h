@@ -14,8 +14,8 @@ namespace kubrano {
 
 // The sound device with its cue list. The mixer is made here; a sound thread
 // of its own loads SDL and converts the cues when started, then opens the
-// stream to the sound server when a cue starts and closes it after a silence,
-// so that neither a slow sound server nor an idle game costs the window
+// stream to the sound server when a cue starts and closes it after a silence
+// or when muted, so that neither a slow sound server nor an idle game costs the window
 // anything. Without a device everything stays silent.
 class CuePlayer : public CueSink {
 public:
@@ -38,7 +38,9 @@ public:
     // Does nothing without a device or for a cue that could not be converted.
     void PlayCue(Cue cue) override;
 
-    // Silences the output while another application is in front; playbacks run on unheard.
+    // Silences the output while another application is in front: the stream
+    // closes and playbacks run on unheard, heard on from where they stand once
+    // unmuted before their end.
     void SetMuted(bool muted) override;
 
     SoundOutput Output() const;

@@ -32,17 +32,20 @@ void Mixer::Start(int index) {
 }
 
 bool Mixer::Mix(std::span<std::int16_t> out) {
-    TakeStarts();
+    BeginStarts();
     const bool sounding = !voices_.empty();
     for (std::size_t done = 0; done < out.size(); done += Chunk) {
         MixChunk(out.subspan(done, std::min(Chunk, out.size() - done)));
     }
-    std::erase_if(voices_, [this](const Voice& v) {
-        if (v.position < cues_[v.cue].size()) return false;
-        finished_.fetch_add(static_cast<std::uint64_t>(v.count), std::memory_order_relaxed);
-        return true;
-    });
+    DropEnded();
     return sounding;
+}
+
+void Mixer::Skip(std::size_t samples) {
+    for (Voice& voice : voices_) {
+        voice.position += std::min(samples, cues_[voice.cue].size() - voice.position);
+    }
+    DropEnded();
 }
 
 bool Mixer::Pending() const {
@@ -58,13 +61,15 @@ void Mixer::DropPending() {
 
 void Mixer::SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
 
+bool Mixer::Muted() const { return muted_.load(std::memory_order_relaxed); }
+
 std::size_t Mixer::ActiveVoices() const { return voices_.size(); }
 
 std::uint64_t Mixer::Begun() const { return begun_.load(std::memory_order_relaxed); }
 
 std::uint64_t Mixer::Finished() const { return finished_.load(std::memory_order_relaxed); }
 
-void Mixer::TakeStarts() {
+void Mixer::BeginStarts() {
     for (std::size_t cue = 0; cue < pending_.size(); ++cue) {
         const std::uint32_t count = pending_[cue].exchange(0, std::memory_order_relaxed);
         if (count > 0 && !cues_[cue].empty()) {
@@ -85,12 +90,20 @@ void Mixer::MixChunk(std::span<std::int16_t> out) {
         }
         voice.position += length;
     }
-    if (muted_.load(std::memory_order_relaxed)) std::fill_n(sum_.begin(), out.size(), 0);
+    if (Muted()) std::fill_n(sum_.begin(), out.size(), 0);
     constexpr std::int64_t Low = std::numeric_limits<std::int16_t>::min();
     constexpr std::int64_t High = std::numeric_limits<std::int16_t>::max();
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i] = static_cast<std::int16_t>(std::clamp(sum_[i], Low, High));
     }
+}
+
+void Mixer::DropEnded() {
+    std::erase_if(voices_, [this](const Voice& v) {
+        if (v.position < cues_[v.cue].size()) return false;
+        finished_.fetch_add(static_cast<std::uint64_t>(v.count), std::memory_order_relaxed);
+        return true;
+    });
 }
 
 }  // namespace kubrano

@@ -33,6 +33,15 @@ public:
     // whether any playback sounded in `out`.
     bool Mix(std::span<std::int16_t> out);
 
+    // Moves every playback on by `samples` without mixing it, as the time that
+    // passes while nothing can be heard; starts still waiting stay waiting.
+    // Belongs to the mixing side, as Mix.
+    void Skip(std::size_t samples);
+    // Begins the waiting starts, as the next Mix would, without mixing: a cue
+    // started while nothing can be heard runs on unheard. Belongs to the
+    // mixing side, as Mix.
+    void BeginStarts();
+
     // Whether starts of cues with samples wait for the next Mix. Belongs to
     // the threads that read the cues (the mixing side).
     bool Pending() const;
@@ -43,6 +52,7 @@ public:
     // While muted, playbacks go on in silence: a cue is not held back to
     // sound later. Callable from any thread.
     void SetMuted(bool muted);
+    bool Muted() const;
 
     // Playbacks still sounding (starts taken by the last Mix included).
     std::size_t ActiveVoices() const;
@@ -60,8 +70,8 @@ private:
         std::int64_t count;
     };
 
-    void TakeStarts();
     void MixChunk(std::span<std::int16_t> out);
+    void DropEnded();
 
     std::vector<SampleBuffer> cues_;                   // only the mixing side reads them
     std::vector<std::atomic<std::uint32_t>> pending_;  // starts asked for, per cue

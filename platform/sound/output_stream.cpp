@@ -24,6 +24,7 @@ void Fill(void* userdata, Uint8* stream, int length) {
     if (sounding) channel.lastSounding.Store(now);
     channel.sounding = channel.mixer.ActiveVoices() > 0;
     if (channel.mixer.Begun() != begunBefore) channel.lastBegun.Store(now);
+    if (channel.awaitingBuffer.exchange(false)) channel.wakeup.Signal();
 }
 
 }  // namespace

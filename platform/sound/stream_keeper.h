@@ -1,7 +1,8 @@
 #pragma once
 // The sound thread's work: starts SDL's audio, opens the stream when a cue
-// waits and closes it again after a silence, so that an idle game costs the
-// sound server and the CPU nothing.
+// waits and closes it again after a silence, or at once when muted, so that an
+// idle game, or one behind another application, costs the sound server and
+// the CPU nothing.
 
 #include "platform/sound/cue_channel.h"
 

@@ -33,6 +33,12 @@ int PlaybackStreams(const QString& address) { return Lines(address, QStringLiter
 
 int RecordStreams(const QString& address) { return Lines(address, QStringLiteral("source-outputs")); }
 
+bool SuspendSink(const QString& address, bool suspended) {
+    return RunForOutput(QStringLiteral("pactl"), {"suspend-sink", "null", suspended ? "1" : "0"},
+                        PulseClientEnvironment(address), 5s)
+        .has_value();
+}
+
 QString PlaybackStreamDetails(const QString& address) {
     const auto listed =
         RunForOutput(QStringLiteral("pactl"), {"list", "sink-inputs"}, PulseClientEnvironment(address), 5s);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -30,6 +31,13 @@ using namespace std::chrono_literals;
 
 // Short, so that tests go through many closes and opens.
 constexpr auto QuickClose = 30ms;
+// So long that a stream closes only for another reason than a silence.
+constexpr auto NoCloseOnSilence = std::chrono::hours(1);
+
+// How long cue `index` sounds in real time.
+std::chrono::milliseconds LengthOf(int index) {
+    return std::chrono::milliseconds(LoadCue(CueWave(index), {48000, 2}).size() / 96);
+}
 
 class SoundDiskOutput : public testing::Test {
 protected:
@@ -45,6 +53,15 @@ protected:
     void WriteTo(const std::filesystem::path& file) {
         output_ = file;
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+
+    // Points the disk driver at a new FIFO, whose open for writing blocks until
+    // someone reads it; false if there is none.
+    bool WriteToFifo(const std::filesystem::path& fifo) {
+        std::filesystem::remove(fifo);
+        if (mkfifo(fifo.c_str(), 0600) != 0) return false;
+        WriteTo(fifo);
+        return true;
     }
 
     SampleBuffer ReadOutput() const {
@@ -63,25 +80,55 @@ protected:
         });
     }
 
-    // The last stream's output: the cue whole, after at most the few buffers of
-    // silence SDL writes before the stream is let run, then only silence.
-    void ExpectWholeCueThenSilence(int index) const {
+    // Where a stream's output (the last one's by default) stands against cue
+    // `index`: it must be silence, then the cue from some place in it to its
+    // end, then silence.
+    struct Heard {
+        std::ptrdiff_t from;   // the cue's sample at which the sound began
+        std::ptrdiff_t shift;  // the output's sample i carries the cue's sample i - shift
+    };
+    Heard ExpectCueToItsEndThenSilence(int index) const {
+        return ExpectCueToItsEndThenSilence(index, ReadOutput());
+    }
+    static Heard ExpectCueToItsEndThenSilence(int index, const SampleBuffer& heard) {
         const SampleBuffer cue = LoadCue(CueWave(index), {48000, 2});
-        const SampleBuffer heard = ReadOutput();
-        const auto firstSound = [](const SampleBuffer& samples) {
-            return std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) -
-                   samples.begin();
-        };
-        const std::ptrdiff_t start = firstSound(heard) - firstSound(cue);
-        ASSERT_GE(start, 0);
-        EXPECT_LE(start, 8 * 1024) << "cue " << index << " began late in its stream";
-        EXPECT_EQ(start % 2, 0) << "starts between the channels of a frame";
-        ASSERT_LE(static_cast<std::size_t>(start) + cue.size(), heard.size());
-        const auto from = heard.begin() + start;
-        EXPECT_TRUE(std::equal(cue.begin(), cue.end(), from)) << "cue " << index << " not heard whole";
-        EXPECT_TRUE(std::all_of(from + static_cast<std::ptrdiff_t>(cue.size()), heard.end(),
-                                [](std::int16_t s) { return s == 0; }))
-            << "sound after the cue's end";
+        const std::ptrdiff_t firstHeard = FirstSound(heard);
+        if (firstHeard == static_cast<std::ptrdiff_t>(heard.size())) {
+            ADD_FAILURE() << "cue " << index << " not heard";
+            return {-1, 0};
+        }
+        // Lined up on the cue's last sound.
+        const Heard place{0, LastSound(heard) - LastSound(cue)};
+        EXPECT_EQ(place.shift % 2, 0) << "lined up between the channels of a frame";
+        for (std::ptrdiff_t i = firstHeard; i < static_cast<std::ptrdiff_t>(heard.size()); ++i) {
+            const std::ptrdiff_t at = i - place.shift;
+            const bool inCue = at >= 0 && at < static_cast<std::ptrdiff_t>(cue.size());
+            if (heard[static_cast<std::size_t>(i)] != (inCue ? cue[static_cast<std::size_t>(at)] : 0)) {
+                ADD_FAILURE() << "cue " << index << " differs from its sample " << at << " on";
+                break;
+            }
+        }
+        return {firstHeard - place.shift, place.shift};
+    }
+
+    // A stream's output (the last one's by default): the cue whole, after at most
+    // the few buffers of silence SDL writes before the stream is let run, then
+    // only silence.
+    void ExpectWholeCueThenSilence(int index) const { ExpectWholeCueThenSilence(index, ReadOutput()); }
+    static void ExpectWholeCueThenSilence(int index, const SampleBuffer& output) {
+        const Heard heard = ExpectCueToItsEndThenSilence(index, output);
+        EXPECT_EQ(heard.from, FirstSound(LoadCue(CueWave(index), {48000, 2}))) << "cue " << index << " cut";
+        EXPECT_GE(heard.shift, 0);
+        EXPECT_LE(heard.shift, 8 * 1024) << "cue " << index << " began late in its stream";
+    }
+
+    static std::ptrdiff_t FirstSound(const SampleBuffer& samples) {
+        return std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) -
+               samples.begin();
+    }
+    static std::ptrdiff_t LastSound(const SampleBuffer& samples) {
+        return samples.rend() -
+               std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; }) - 1;
     }
 
     std::filesystem::path output_;
@@ -203,11 +250,8 @@ TEST_F(SoundDiskOutput, DeviceThatFailsToReopenLeavesPlayerSilentUntilItIsBack) 
 }
 
 TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
-    // Opening a FIFO for writing blocks until someone reads it.
     const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-hung-output";
-    std::filesystem::remove(fifo);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    WriteTo(fifo);
+    ASSERT_TRUE(WriteToFifo(fifo));
     std::chrono::steady_clock::duration shutdown{};
     {
         CuePlayer player;
@@ -238,9 +282,7 @@ TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
 
 TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
     const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-slow-output";
-    std::filesystem::remove(fifo);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    WriteTo(fifo);
+    ASSERT_TRUE(WriteToFifo(fifo));
     std::future<void> reader;
     {
         CuePlayer player;
@@ -267,6 +309,79 @@ TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
     }
     EXPECT_EQ(reader.wait_for(20s), std::future_status::ready);
     std::filesystem::remove(fifo);
+}
+
+TEST_F(SoundDiskOutput, CueOnAnOutputThatStallsIsHeardWholeOnceItGoesOn) {
+    const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-stalling-output";
+    ASSERT_TRUE(WriteToFifo(fifo));
+    std::vector<char> bytes;
+    std::thread reader([&] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char buffer[4096];
+        bool stalled = false;
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+            bytes.insert(bytes.end(), buffer, buffer + got);
+            if (!stalled && bytes.size() > 192000) {
+                // A second in, the output asks for nothing for ten times the silence
+                // that closes the stream, as a suspended one: the stream must wait.
+                stalled = true;
+                std::this_thread::sleep_for(10 * QuickClose);
+            }
+        }
+        close(fd);
+    });
+    {
+        CuePlayer player(QuickClose);
+        player.Start();
+        EXPECT_TRUE(test::Settled(player));
+        player.PlayCue(CueOhoh);
+        EXPECT_TRUE(PlayedAndClosed(player, 0)) << "the stream did not close after the cue went on";
+    }
+    reader.join();
+    SampleBuffer heard(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
+    ExpectWholeCueThenSilence(CueOhoh, heard);
+    std::filesystem::remove(fifo);
+}
+
+// Another application is in front: nothing is heard, so no stream is kept
+// open for it, yet playbacks run on unheard as time passes.
+TEST_F(SoundDiskOutput, MutingClosesTheStreamOfASoundingCue) {
+    CuePlayer player(NoCloseOnSilence);
+    player.Start();
+    ASSERT_TRUE(test::Settled(player));
+    player.PlayCue(CueOhoh);
+    ASSERT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Open; }));
+    player.SetMuted(true);
+    EXPECT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Closed; }))
+        << "the stream stayed open for a cue nobody hears";
+}
+
+TEST_F(SoundDiskOutput, CueStartedAndEndedWhileMutedOpensNoStream) {
+    CuePlayer player(NoCloseOnSilence);
+    player.Start();
+    ASSERT_TRUE(test::Settled(player));
+    std::filesystem::remove(output_);
+    player.SetMuted(true);
+    player.PlayCue(CueSteineWeg);
+    std::this_thread::sleep_for(LengthOf(CueSteineWeg) + 200ms);
+    player.SetMuted(false);
+    EXPECT_TRUE(test::Eventually([&] { return player.CuesPlayedToEnd() == 1; }));
+    EXPECT_EQ(player.Output(), SoundOutput::Closed);
+    EXPECT_FALSE(std::filesystem::exists(output_)) << "a stream was opened for a cue nobody could hear";
+}
+
+TEST_F(SoundDiskOutput, PlaybackUnmutedBeforeItsEndIsHeardOnFromWhereItStands) {
+    CuePlayer player(NoCloseOnSilence);
+    player.Start();
+    ASSERT_TRUE(test::Settled(player));
+    player.SetMuted(true);
+    player.PlayCue(CueOhoh);
+    std::this_thread::sleep_for(LengthOf(CueOhoh) / 2);
+    player.SetMuted(false);
+    ASSERT_TRUE(test::Eventually([&] { return player.CuesPlayedToEnd() == 1; }));
+    EXPECT_GT(ExpectCueToItsEndThenSilence(CueOhoh).from, FirstSound(LoadCue(CueWave(CueOhoh), {48000, 2})))
+        << "heard from its start, as if it had waited for the unmute";
 }
 
 TEST_F(SoundDiskOutput, LeavesOtherSubsystemsRunning) {

@@ -111,6 +111,34 @@ TEST(SoundMixer, MutedPlaybacksRunOnInSilence) {
     EXPECT_EQ(mixer.ActiveVoices(), 0u);
 }
 
+// With the stream closed the sound thread moves the playbacks on itself: a
+// skip moves those sounding on unheard, and a start begun without mixing runs
+// on unheard from then on.
+TEST(SoundMixer, PlaybacksRunOnUnheardWithoutMixing) {
+    const SampleBuffer cue = Ramp(1000);
+    Mixer mixer({cue});
+    mixer.Start(0);
+    MixFor(mixer, 100);
+    mixer.Start(0);
+    mixer.Skip(300);
+    EXPECT_TRUE(mixer.Pending()) << "a skip begins no start";
+    const SampleBuffer heard = MixFor(mixer, 600);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_EQ(heard[i], cue[400 + i] + cue[i]) << i;
+    }
+
+    mixer.Start(0);
+    mixer.BeginStarts();
+    EXPECT_FALSE(mixer.Pending());
+    EXPECT_EQ(mixer.Begun(), 3u);
+    mixer.Skip(250);
+    EXPECT_EQ(MixFor(mixer, 100)[0], cue[850] + cue[250]);
+    EXPECT_EQ(mixer.Finished(), 1u);
+    mixer.Skip(1000);  // past both ends: they count as played through, unheard
+    EXPECT_EQ(mixer.ActiveVoices(), 0u);
+    EXPECT_EQ(mixer.Finished(), 3u);
+}
+
 TEST(SoundMixer, IgnoresUnknownAndEmptyCues) {
     Mixer mixer({Ramp(10), SampleBuffer{}});
     for (const int index : {-1, 1, 2, 1000}) {
