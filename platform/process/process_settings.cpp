@@ -39,14 +39,13 @@ const std::vector<EnvironmentDefault>& EnvironmentDefaults() {
           "Qt 6.4, whose Wayland client draws frames only through its GL buffer integration"},
          [](FrameRoute route) { return route == FrameRoute::X11Frames ? Always("xcb") : std::nullopt; }},
         {{SettingKind::Environment, "QT_WAYLAND_DISABLE_WINDOWDECORATION",
-          "1 where the Wayland compositor offers to draw the frames (sway, KDE): no frames of Qt's, no GL "
-          "driver",
+          "1 where the Wayland compositor offers to draw the frames (sway, KDE): no frames of Qt's, "
+          "no GL driver",
           "Qt 6.4, whose Wayland client draws frames only through its GL buffer integration"},
          [](FrameRoute route) { return route == FrameRoute::CompositorFrames ? Always("1") : std::nullopt; }},
         {{SettingKind::Environment, "QT_XCB_NO_MITSHM",
           "the pixels go over the X connection: through shared memory Qt waits for the server's answer "
-          "before "
-          "it paints again, which woke two threads on every redraw of the board",
+          "before it paints again, which woke two threads on every redraw of the board",
           "Qt 6.4's X11 backing store"},
          [](FrameRoute) { return Always("1"); }},
         {{SettingKind::Environment, "PULSE_PROP_application.icon_name",
@@ -61,8 +60,8 @@ const std::vector<EnvironmentDefault>& EnvironmentDefaults() {
           "SDL 2.26, whose PulseAudio output names none"},
          [](FrameRoute) { return Always(StreamRole); }},
         {{SettingKind::Environment, "PIPEWIRE_PROPS",
-          "the same icon, id and role for a stream of PipeWire's own, as the user's PULSE_PROP_ values give "
-          "them",
+          "the same icon, id and role for a stream of PipeWire's own, as the user's PULSE_PROP_ values "
+          "give them",
           "SDL 2.26, whose PipeWire output names none"},
          [](FrameRoute) { return Value(PipeWireProperties(ProcessEnvironment)); }},
         {{SettingKind::Environment, "PULSE_LATENCY_MSEC",
@@ -88,8 +87,8 @@ struct SdlHintDefault {
 const std::vector<SdlHintDefault>& SdlHintDefaults() {
     static const std::vector<SdlHintDefault> hints = {
         {{SettingKind::SdlHint, SDL_HINT_NO_SIGNAL_HANDLERS,
-          "SDL would take SIGINT and SIGTERM from the program; at override priority, so no variable brings "
-          "that back",
+          "SDL would take SIGINT and SIGTERM from the program; at override priority, so no variable "
+          "brings that back",
           "SDL 2"},
          "1",
          SDL_HINT_OVERRIDE},
@@ -121,8 +120,8 @@ const std::vector<ProcessSetting>& ProcessOwnSettings() {
          "timer's precision",
          "Linux"},
         {SettingKind::Process, "ALSA's error handler",
-         "silent, made when SDL has loaded ALSA: a machine without a sound card is not worth a word on "
-         "stderr",
+         "silent, made when SDL has loaded ALSA: a machine without a sound card is not worth a word "
+         "on stderr",
          "alsa-lib 1.2"},
     };
     return rows;
