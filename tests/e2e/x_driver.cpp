@@ -122,8 +122,16 @@ std::optional<QRect> StartGameAndSeeAPieceFall(const QString& display, const Scr
     std::optional<QRect> board;
     if (!waitFor(5s, [&](const QImage& s) { return (board = FindBoard(s)).has_value(); }))
         return std::nullopt;
+    // Near the top, where a new game brings its piece in: until F2 has
+    // reached the screen the last game's piece may still be falling further
+    // down, and the new one would have to fall past it to count as falling.
+    // A new piece's highest cell stays in these rows for most of a second.
+    constexpr int EntryRows = 4;
     int firstSeen = -1;
-    if (!waitFor(5s, [&](const QImage& s) { return (firstSeen = TopRowOf(s, *board, FallingTile)) >= 0; }))
+    if (!waitFor(5s, [&](const QImage& s) {
+            firstSeen = TopRowOf(s, *board, FallingTile);
+            return firstSeen >= 0 && firstSeen < EntryRows;
+        }))
         return std::nullopt;
     if (!waitFor(3s, [&](const QImage& s) { return TopRowOf(s, *board, FallingTile) > firstSeen; }))
         return std::nullopt;
