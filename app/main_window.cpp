@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -181,6 +183,9 @@ void TFAnwendung::ShowMessage(const QString& text) {
                     this);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    // The icon theme's, as Qt's desktop themes give the button, where the style gives it one.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok); ok && !ok->icon().isNull())
+        ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok"), ok->icon()));
     box.exec();  // application modal
 }
 

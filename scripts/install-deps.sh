@@ -13,7 +13,7 @@ set -euo pipefail
 game=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev libxcb1-dev
-  libsdl2-dev
+  libfontconfig-dev libsdl2-dev
   fonts-dejavu-core qt6-translations-l10n
 )
 # dpkg-buildflags and dpkg-shlibdeps, for the package.
