@@ -183,9 +183,11 @@ void TFAnwendung::ShowMessage(const QString& text) {
                     this);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    // The icon theme's, as Qt's desktop themes give the button, where the style gives it one.
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok); ok && !ok->icon().isNull())
-        ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok"), ok->icon()));
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok); ok && !QGuiApplication::desktopSettingsAware()) {
+        // Standing in for Qt's GTK theme (process_settings.h): its button text and the icon theme's icon.
+        ok->setText(QCoreApplication::translate("QGnomeTheme", "&OK"));
+        if (!ok->icon().isNull()) ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok"), ok->icon()));
+    }
     box.exec();  // application modal
 }
 
