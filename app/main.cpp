@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "platform/process/process_end.h"
+#include "platform/process/process_settings.h"
 #include "platform/process/process_start.h"
 #include "shell/draw/pixel_format.h"
 #include "shell/look/application.h"
@@ -26,9 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kubrano: %s\n", problem->c_str());
         return 1;
     }
-    kubrano::SetUpApplication();
+    kubrano::SetUpApplication(start.GtkLookInsteadOfTheme());
     QTranslator qtGerman;
     kubrano::InstallQtGermanStrings(qtGerman);
+    kubrano::ApplyFontSettings(kubrano::FontsDrawnWith(), kubrano::TextsShown());
 
     int status = 0;
     {  // the windows, with the sound and the joystick, are closed when this block ends

@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -181,6 +183,11 @@ void TFAnwendung::ShowMessage(const QString& text) {
                     this);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok); ok && !QGuiApplication::desktopSettingsAware()) {
+        // Standing in for Qt's GTK theme (process_settings.h): its button text and the icon theme's icon.
+        ok->setText(QCoreApplication::translate("QGnomeTheme", "&OK"));
+        if (!ok->icon().isNull()) ok->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok"), ok->icon()));
+    }
     box.exec();  // application modal
 }
 

@@ -13,14 +13,16 @@ set -euo pipefail
 game=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev libxcb1-dev
-  libsdl2-dev
+  libfontconfig-dev libsdl2-dev
   fonts-dejavu-core qt6-translations-l10n
 )
 # dpkg-buildflags and dpkg-shlibdeps, for the package.
 package=(dpkg-dev)
 # Test and benchmark libraries; private X servers, window managers and
 # compositors with the tools that drive them; the sound servers; the
-# validators; clang for the fuzzer; what the asset tools draw with.
+# validators; clang for the fuzzer; what the asset tools draw with; what a
+# desktop installs that Qt reads at start-up (its fonts, the accessibility
+# bus, the GTK platform theme), for the start-up benchmark's desktop setting.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
@@ -29,6 +31,7 @@ test=(
   desktop-file-utils appstream appstream-compose lintian groff-base gzip
   clang libclang-rt-14-dev
   fonts-dejavu-extra librsvg2-bin
+  fonts-noto-core fonts-noto-cjk fonts-urw-base35 at-spi2-core qt6-gtk-platformtheme
 )
 
 case "${1:-}" in

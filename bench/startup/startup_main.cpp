@@ -1,7 +1,8 @@
 // Start-up of a program to its first painted frame, and its peak memory,
 // measured from outside: the program is started on the current X display
 // (black root window, no window manager) and the middle of the screen is
-// watched until anything but black appears there. Then the same on private
+// watched until anything but black appears there; in a minimal setting and
+// in one like a player's desktop (desktop_setting.h). Then the same on private
 // headless Wayland compositors (sway, Weston, GNOME's mutter with and without
 // its X server), where the first buffer the program attaches, read from its
 // protocol trace, counts as its first frame, or, for a program that goes to
@@ -20,9 +21,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include "bench/report/figure.h"
 #include "bench/report/options.h"
+#include "bench/startup/desktop_setting.h"
 #include "bench/startup/private_compositor.h"
 #include "bench/startup/start_watch.h"
 #include "bench/startup/x_window_frames.h"
@@ -30,8 +33,8 @@
 namespace {
 
 using kubrano::bench::FrameWatch;
-using kubrano::bench::Median;
 using kubrano::bench::MeasureStart;
+using kubrano::bench::Median;
 using kubrano::bench::Start;
 
 // Looks at one line through the middle of the screen, where both programs
@@ -39,8 +42,9 @@ using kubrano::bench::Start;
 // slow down the very start being measured.
 bool AnythingPainted(QScreen& screen) {
     const QRect area = screen.geometry();
-    const QImage image =
-        screen.grabWindow(0, 0, area.height() / 2, area.width(), 1).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = screen.grabWindow(0, 0, area.height() / 2, area.width(), 1)
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         if (std::any_of(line, line + image.width(), [](QRgb p) { return qRed(p) | qGreen(p) | qBlue(p); }))
@@ -116,8 +120,8 @@ std::optional<Medians> MeasureOnCompositor(kubrano::bench::CompositorKind kind, 
         for (int p = 0; p < 2; ++p) {
             PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " to first frame shown",
                         Median(frame[p]), "ms");
-            PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " peak memory", Median(memory[p]),
-                        "MB");
+            PrintFigure(std::string("start-up on ") + name + ": " + programs[p] + " peak memory",
+                        Median(memory[p]), "MB");
         }
         return Medians{Median(frame[0]), Median(memory[0])};
     } catch (const std::exception& error) {
@@ -158,29 +162,58 @@ int main(int argc, char** argv) {
     const char* const names[] = {"game", "bare window"};
     const std::string paths[] = {KUBRANO_BINARY, BARE_WINDOW_BINARY};
     const std::chrono::milliseconds settle(settleMs);
-    std::vector<double> frame[2], memory[2];
-    for (int run = 0; run < runs; ++run) {
-        for (int p = 0; p < 2; ++p) {  // alternating, so both see the same machine
-            const Start s = MeasureStart(paths[p], {"QT_QPA_PLATFORM=xcb"}, ScreenWatch(screen), settle);
-            if (!s.painted) {
-                std::printf("start-up %s: not measured (nothing painted)\n", names[p]);
-                return 0;
+    // Both programs in one setting, alternating, so both see the same machine;
+    // the game's medians, or nothing when a program showed nothing.
+    const auto measureX11 = [&](const std::string& setting, std::vector<std::string> environment,
+                                const char* timeTarget, const char* memoryTarget) -> std::optional<Medians> {
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        std::vector<double> frame[2], memory[2];
+        for (int run = 0; run < runs; ++run) {
+            for (int p = 0; p < 2; ++p) {
+                const Start s = MeasureStart(paths[p], environment, ScreenWatch(screen), settle);
+                if (!s.painted) {
+                    std::printf("start-up%s %s: not measured (nothing painted)\n", setting.c_str(), names[p]);
+                    return std::nullopt;
+                }
+                frame[p].push_back(s.firstFrameMs);
+                memory[p].push_back(s.peakMemoryMb);
             }
-            frame[p].push_back(s.firstFrameMs);
-            memory[p].push_back(s.peakMemoryMb);
         }
+        for (int p = 0; p < 2; ++p) {
+            PrintFigure("start-up" + setting + " " + names[p] + " to first frame", Median(frame[p]), "ms");
+            PrintFigure("start-up" + setting + " " + names[p] + " peak memory", Median(memory[p]), "MB");
+        }
+        PrintRatio("start-up time game / bare window" + setting, Median(frame[0]), Median(frame[1]),
+                   timeTarget);
+        PrintRatio("peak memory game / bare window" + setting, Median(memory[0]), Median(memory[1]),
+                   memoryTarget);
+        return Medians{Median(frame[0]), Median(memory[0])};
+    };
+
+    // The settings choose the fonts.
+    unsetenv("FONTCONFIG_FILE");
+    const QTemporaryDir minimalFolder;
+    const std::vector<std::string> minimal = MinimalEnvironment(minimalFolder);
+    std::printf("minimal setting: %d font faces (fc-list), no session bus, no desktop named\n",
+                FontFaces(minimal));
+    const auto x11 = measureX11("", minimal, "<= 1.2", "<= 1.3");
+    if (!x11) return 0;
+    try {
+        const DesktopSetting desktop;
+        std::printf("desktop-like setting: %s\n", desktop.Description().c_str());
+        // Once before measuring: the first GTK program on an X server probes
+        // its GL visuals and leaves them on the root window for the others, as
+        // a desktop's own programs have done long before the player's.
+        MeasureStart(paths[1], desktop.Environment(), ScreenWatch(screen), std::chrono::milliseconds(0));
+        measureX11(", desktop-like", desktop.Environment(), "<= 0.6", "<= 1.0");
+    } catch (const std::exception& error) {
+        std::printf("start-up, desktop-like: not measured (%s)\n", error.what());
     }
-    for (int p = 0; p < 2; ++p) {
-        PrintFigure(std::string("start-up ") + names[p] + " to first frame", Median(frame[p]), "ms");
-        PrintFigure(std::string("start-up ") + names[p] + " peak memory", Median(memory[p]), "MB");
-    }
-    PrintRatio("start-up time game / bare window", Median(frame[0]), Median(frame[1]), "<= 1.2");
-    PrintRatio("peak memory game / bare window", Median(memory[0]), Median(memory[1]), "<= 1.3");
 
     // The same on Wayland, beside the game on X11 in this run. sway draws the
     // frames, so the game must cost no more there; Weston leaves them to Qt,
     // whose frames cost what they cost.
-    const double x11Frame = Median(frame[0]), x11Memory = Median(memory[0]);
+    const double x11Frame = x11->frameMs, x11Memory = x11->memoryMb;
     if (const auto sway = MeasureOnCompositor(CompositorKind::Sway, "sway", paths, runs, settle)) {
         PrintRatio("start-up on sway / on X11, game", sway->frameMs, x11Frame, "<= 1.1");
         PrintRatio("peak memory on sway / on X11, game", sway->memoryMb, x11Memory, "<= 1.1");
@@ -192,13 +225,15 @@ int main(int argc, char** argv) {
     // GNOME as players have it: the game goes to its X server, where GNOME
     // draws the frames, and must cost no more than on X11. Without that X
     // server it stays on Wayland, where Qt draws the frames.
-    if (const auto gnome = MeasureOnCompositor(CompositorKind::Gnome, "GNOME with Xwayland", paths, runs, settle)) {
+    if (const auto gnome =
+            MeasureOnCompositor(CompositorKind::Gnome, "GNOME with Xwayland", paths, runs, settle)) {
         PrintRatio("start-up on GNOME with Xwayland / on X11, game", gnome->frameMs, x11Frame);
         PrintRatio("peak memory on GNOME with Xwayland / on X11, game", gnome->memoryMb, x11Memory, "<= 1.1");
     }
     if (const auto gnome =
             MeasureOnCompositor(CompositorKind::GnomeWithoutX11, "GNOME without X11", paths, runs, settle)) {
-        PrintRatio("start-up on GNOME without X11 / on X11, game (frames drawn by Qt)", gnome->frameMs, x11Frame);
+        PrintRatio("start-up on GNOME without X11 / on X11, game (frames drawn by Qt)", gnome->frameMs,
+                   x11Frame);
         PrintRatio("peak memory on GNOME without X11 / on X11, game (frames drawn by Qt)", gnome->memoryMb,
                    x11Memory);
     }

@@ -44,13 +44,14 @@ bool OffersServerSideFrames(wl_display* display) {
 }  // namespace
 
 struct DisplayCheck::XConnection {
-    explicit XConnection(const std::string& name) : connection(xcb_connect(name.c_str(), nullptr)) {}
+    explicit XConnection(const std::string& name) : connection(xcb_connect(name.c_str(), &screen)) {}
     ~XConnection() { xcb_disconnect(connection); }
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
 
     bool Ok() const { return xcb_connection_has_error(connection) == 0; }
 
+    int screen = 0;
     xcb_connection_t* const connection;  // never null: xcb hands out an error connection instead
 };
 
@@ -87,6 +88,11 @@ bool DisplayCheck::ConnectWayland(const std::string& name) {
 }
 
 void DisplayCheck::Release() { held_.reset(); }
+
+XSettings DisplayCheck::DesktopXSettings() const {
+    return held_ && reached_ == DisplayKind::X11 ? ReadXSettings(held_->connection, held_->screen)
+                                                 : XSettings{};
+}
 
 std::vector<DisplayCandidate> CandidateDisplays(const EnvironmentLookup& environment) {
     const auto value = [&](const char* name) { return environment(name).value_or(std::string()); };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/xsettings.h"
 #include "platform/environment/environment.h"
 
 namespace kubrano {
@@ -50,6 +51,8 @@ public:
     // Whether the display last reached is a Wayland compositor that offers to
     // draw window frames itself.
     bool CompositorDrawsFrames() const { return compositorDrawsFrames_; }
+    // The desktop's XSETTINGS on the X display held; none where none is.
+    XSettings DesktopXSettings() const;
 
 private:
     bool ConnectWayland(const std::string& name);

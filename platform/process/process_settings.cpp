@@ -1,5 +1,6 @@
 #include "platform/process/process_settings.h"
 
+#include <QGuiApplication>
 #include <SDL_hints.h>
 
 #ifdef __linux__
@@ -48,6 +49,11 @@ const std::vector<EnvironmentDefault>& EnvironmentDefaults() {
           "before it paints again, which woke two threads on every redraw of the board",
           "Qt 6.4's X11 backing store"},
          [](FrameRoute) { return Always("1"); }},
+        {{SettingKind::Environment, "QT_IM_MODULE",
+          "none: the game takes no text, so no input method; Qt would load its compose plugin for every "
+          "program, and an input method named would see every key before the game",
+          "Qt 6.4, which gives every program an input context"},
+         [](FrameRoute) { return Always("none"); }},
         {{SettingKind::Environment, "PULSE_PROP_application.icon_name",
           "the icon desktops' sound settings show beside the stream",
           "SDL 2.26, whose PulseAudio output names none"},
@@ -119,6 +125,18 @@ const std::vector<ProcessSetting>& ProcessOwnSettings() {
          "of the window thread and the threads it starts: the default 50 us would eat most of the game "
          "timer's precision",
          "Linux"},
+        {SettingKind::Process, "Qt's GTK platform theme",
+         "not loaded where the windows go to X11 on a GTK desktop (desktop settings unaware, so Qt takes "
+         "its generic theme): it loads GTK 3, some fifty libraries, GTK's start and its own connections "
+         "to the display and the accessibility bus (20 ms, 13 MB), only for the font of menus and boxes "
+         "and the icon theme, which the program reads from GTK's settings itself (gtk_look.h). Loaded "
+         "where GTK's theme is dark: only it gives Qt the dark palette",
+         "Qt 6.4's GTK 3 platform theme, on GTK 3.24"},
+        {SettingKind::Process, "fontconfig's configuration",
+         "once the application exists, before its first text: the system's and the user's files with "
+         "their rendering settings, and of the installed fonts only the families Qt draws the program's "
+         "texts with, found as Qt finds them (font_selection.h); Qt reads every face into its database",
+         "Qt 6.4's font database, on fontconfig 2.14"},
         {SettingKind::Process, "ALSA's error handler",
          "silent, made when SDL has loaded ALSA: a machine without a sound card is not worth a word "
          "on stderr",
@@ -150,7 +168,7 @@ std::vector<ProcessSetting> ProcessSettings() {
     return rows;
 }
 
-void ApplyProcessSettings(FrameRoute route) {
+std::optional<GtkLook> ApplyProcessSettings(FrameRoute route, const std::optional<GtkLook>& gtkLook) {
     for (const EnvironmentDefault& variable : EnvironmentDefaults()) {
         if (PlayerChose(variable.row.name)) continue;
         if (const Value value = variable.value(route)) setenv(variable.row.name, value->c_str(), 1);
@@ -159,6 +177,13 @@ void ApplyProcessSettings(FrameRoute route) {
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
     ConfigureSdlOnLoad(ConfigureSdl);
+    if (!gtkLook || gtkLook->dark || PlayerChose("QT_QPA_PLATFORMTHEME")) return std::nullopt;
+    QGuiApplication::setDesktopSettingsAware(false);
+    return gtkLook;
+}
+
+bool ApplyFontSettings(const std::vector<FontRequest>& requests, const std::u32string& text) {
+    return !PlayerChose("FONTCONFIG_FILE") && UseOnlyFontsDrawnWith(requests, text);
 }
 
 }  // namespace kubrano

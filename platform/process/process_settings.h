@@ -10,9 +10,13 @@
 // SDL's own variables win over its hints, but for the one that keeps SIGINT
 // and SIGTERM the program's.
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/display/gtk_look.h"
 #include "platform/display/window_frames.h"
+#include "platform/fonts/font_selection.h"
 
 namespace kubrano {
 
@@ -36,6 +40,16 @@ std::vector<ProcessSetting> ProcessSettings();
 // the display `route`, and the process settings; hands SDL's hints and ALSA's
 // error handler to the SDL loader for when it loads SDL. Once, before Qt and
 // any thread exist: the environment is not thread-safe.
-void ApplyProcessSettings(FrameRoute route = FrameRoute::AsQtChooses);
+//
+// `gtkLook`: GTK's look, where the windows go to X11 and Qt would load its
+// GTK platform theme. Unless the player named a theme or GTK's is dark, Qt
+// is told not to load it; the look the program then stands in with.
+std::optional<GtkLook> ApplyProcessSettings(FrameRoute route = FrameRoute::AsQtChooses,
+                                            const std::optional<GtkLook>& gtkLook = std::nullopt);
+
+// Once the application object exists and before it draws any text: only the
+// fonts it draws `requests` and `text` with for Qt's font database, unless
+// the player named fontconfig's file. Whether it was made.
+bool ApplyFontSettings(const std::vector<FontRequest>& requests, const std::u32string& text);
 
 }  // namespace kubrano

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/display_check.h"
+#include "platform/display/gtk_look.h"
 
 namespace kubrano {
 
@@ -24,9 +25,14 @@ public:
     // Qt has its own connection now: the check's, held until then, can go.
     void QtConnected() { check_.Release(); }
 
+    // GTK's look, where the program stands in for Qt's GTK platform theme
+    // (process_settings.h): for the application's font and icon theme.
+    const std::optional<GtkLook>& GtkLookInsteadOfTheme() const { return gtkLook_; }
+
 private:
     DisplayCheck check_;
     std::optional<std::string> problem_;
+    std::optional<GtkLook> gtkLook_;
 };
 
 }  // namespace kubrano

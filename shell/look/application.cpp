@@ -10,12 +10,23 @@
 
 namespace kubrano {
 
-void SetUpApplication() {
+void SetUpApplication(const std::optional<GtkLook>& gtkLook) {
     // The name, not the display name: Qt appends a display name to every window title.
     QApplication::setApplicationName(QString::fromUtf8(texts::ApplicationTitle));
     QApplication::setWindowIcon(QIcon(QString::fromUtf8(IconPath)));
     // Wayland compositors find name and icon through the installed desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(DesktopEntryId));
+    if (gtkLook) {
+        QApplication::setFont(FontOfGtkName(gtkLook->fontName));
+        QIcon::setThemeName(QString::fromStdString(gtkLook->iconTheme));
+    }
+}
+
+QFont FontOfGtkName(const std::string& name) {
+    const QString text = QString::fromStdString(name);
+    const qsizetype split = text.lastIndexOf(u' ');
+    // As Qt's theme: a size it cannot read is 0, which QFont refuses for its default.
+    return QFont(text.left(split), static_cast<int>(text.mid(split + 1).toFloat()));
 }
 
 bool InstallQtGermanStrings(QTranslator& translator) {

@@ -4,6 +4,10 @@
 #include <QColor>
 #include <QFont>
 #include <QSize>
+#include <string>
+#include <vector>
+
+#include "platform/fonts/font_selection.h"
 
 class QWidget;
 
@@ -18,6 +22,13 @@ void ApplyDesktopBackground(QWidget& widget);
 // "Verdana" where installed, otherwise the closest sans-serif face.
 QFont CaptionFont();  // bold, 13-pixel characters
 QFont NumberFont();   // regular, 12-pixel characters
+
+// The fonts the program draws with, as Qt asks fontconfig for them: the
+// labels' families and the application's font (menus and boxes).
+std::vector<FontRequest> FontsDrawnWith();
+// Every character the program shows: its words, the digits, and Qt's own in
+// the menu's shortcuts and the boxes' button, in the translation installed.
+std::u32string TextsShown();
 
 // The main window's outer size: frame, title bar and menu bar included.
 inline constexpr QSize MainWindowOuterSize{230, 384};

@@ -1,7 +1,8 @@
 // The real program on a private X server of its own, with a real window
 // manager where placement matters: window sizes and places as the window
-// manager frames them, the splash window's kind, and the letter keys on a
-// keyboard layout without Latin letters.
+// manager frames them, the splash window's kind, the letter keys on a
+// keyboard layout without Latin letters, and the texts drawn the same with
+// the program's own fonts and theme settings as without them.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,14 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <set>
 
 #include "tests/e2e/process_stop.h"
 #include "tests/e2e/x_driver.h"
@@ -57,6 +62,8 @@ public:
         env_.remove("QT_SCALE_FACTOR");
     }
     ~Desktop() { kubrano::e2e::Stop(game_); }
+
+    void Set(const QString& name, const QString& value) { env_.insert(name, value); }
 
     bool Started() const { return server_.Running(); }
     QString Display() const { return server_.Display(); }
@@ -220,6 +227,88 @@ TEST(DesktopKeyboard, LetterKeysActByTheirPlaceOnARussianLayout) {
     const bool dropped = WaitFor(1s, [&] { return ColumnsOf(desktop.Shot(), board, FixedTile).has_value(); });
     desktop.Run(XDOTOOL, {"keyup", QString::number(ScanK)});
     EXPECT_TRUE(dropped) << "K's key did not drop the piece";
+}
+
+// The texts as they are drawn on a GNOME-like desktop: labels, the opened
+// menu and the help box, in one picture each, the whole screen.
+struct Texts {
+    QImage labels, menu, box;
+};
+
+// Below the menu bar, whose height the font decides.
+QRect ScoreCaption() { return {CentredCorner({230, 384}) + QPoint(144, 24), QSize(48, 40)}; }
+
+std::size_t ColoursIn(const QImage& shot, const QRect& area) {
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) colours.insert(shot.pixel(x, y));
+    return colours.size();
+}
+
+Texts TextsDrawn(const QTemporaryDir& config, const QStringList& playersOwn) {
+    Desktop desktop(false);
+    if (!desktop.Started()) return {};
+    desktop.Set("XDG_CURRENT_DESKTOP", "GNOME");
+    desktop.Set("XDG_CONFIG_HOME", config.path());
+    desktop.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kubrano-test-bus");
+    for (const QString& entry : playersOwn) desktop.Set(entry.section('=', 0, 0), entry.section('=', 1));
+    const QString window = desktop.StartGame();
+    if (window.isEmpty()) return {};
+    const QRect main(CentredCorner({230, 384}), QSize(230, 384));
+    Texts texts;
+    // Drawn once the caption "Score" is there and the screen holds still.
+    WaitFor(5s, [&] {
+        const QImage shot = desktop.Shot();
+        const bool same = shot == texts.labels && ColoursIn(shot, ScoreCaption()) > 1;
+        texts.labels = shot;
+        return same;
+    });
+    desktop.Run(XDOTOOL,
+                {"mousemove", QString::number(main.x() + 12), QString::number(main.y() + 8), "click", "1"});
+    std::this_thread::sleep_for(700ms);
+    texts.menu = desktop.Shot();
+    desktop.Run(XDOTOOL, {"key", "Escape"});
+    std::this_thread::sleep_for(300ms);
+    desktop.Run(XDOTOOL, {"key", "ctrl+h"});
+    std::this_thread::sleep_for(1000ms);
+    texts.box = desktop.Shot();
+    desktop.Run(XDOTOOL, {"key", "Return"});
+    return texts;
+}
+
+// Before these settings, as a player who names them gets it: every installed
+// font, Qt's GTK theme, Qt's input method. The user's fontconfig file turns
+// antialiasing off, GTK's settings name a serif font for menus and boxes: the
+// rendering settings and GTK's font must reach the texts either way.
+TEST(DesktopLook, TextsAreDrawnAsWithoutTheProgramsOwnFontAndThemeSettings) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    ASSERT_TRUE(QDir(config.path()).mkpath("fontconfig") && QDir(config.path()).mkpath("gtk-3.0"));
+    QFile fontconfig(config.path() + "/fontconfig/fonts.conf");
+    ASSERT_TRUE(fontconfig.open(QIODevice::WriteOnly));
+    fontconfig.write(
+        "<?xml version=\"1.0\"?>\n<fontconfig><match target=\"font\"><edit name=\"antialias\" "
+        "mode=\"assign\"><bool>false</bool></edit></match></fontconfig>\n");
+    fontconfig.close();
+    QFile gtk(config.path() + "/gtk-3.0/settings.ini");
+    ASSERT_TRUE(gtk.open(QIODevice::WriteOnly));
+    gtk.write("[Settings]\ngtk-font-name = DejaVu Serif 11\n");
+    gtk.close();
+
+    const Texts own = TextsDrawn(config, {});
+    const Texts before = TextsDrawn(config, {"FONTCONFIG_FILE=/etc/fonts/fonts.conf",
+                                             "QT_QPA_PLATFORMTHEME=gtk3", "QT_IM_MODULE=compose"});
+    ASSERT_FALSE(own.labels.isNull() || own.menu.isNull() || own.box.isNull()) << "the game showed nothing";
+    ASSERT_FALSE(before.labels.isNull() || before.menu.isNull() || before.box.isNull());
+    EXPECT_TRUE(own.labels == before.labels) << "the labels are drawn differently";
+    EXPECT_TRUE(own.menu == before.menu) << "the menu is drawn differently";
+    EXPECT_TRUE(own.box == before.box) << "the help box is drawn differently";
+    // The menu and the box are there, not the same empty screen twice.
+    EXPECT_FALSE(own.menu == own.labels);
+    EXPECT_FALSE(own.box == own.labels);
+
+    // Not antialiased: the caption "Score" in the window's text and background colours only.
+    EXPECT_EQ(ColoursIn(own.labels, ScoreCaption()), 2u) << "the user's rendering setting was not applied";
 }
 
 }  // namespace

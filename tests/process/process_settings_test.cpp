@@ -95,6 +95,36 @@ TEST_F(ProcessSettingsOn, PipeWireGetsTheSameStreamIdentity) {
               "\"io.github.kubrano.Kubrano\" media.role = \"music \\\"loud\\\"\" }");
 }
 
+// Qt's GTK theme is left out, and GTK's look stood in for, only where its
+// look is light and the player named no theme of Qt's.
+TEST_F(ProcessSettingsOn, GtksLookStandsInForQtsGtkThemeUnlessDarkOrAThemeIsNamed) {
+    GtkLook light;
+    light.fontName = "Cantarell 11";
+    GtkLook dark = light;
+    dark.dark = true;
+    EXPECT_FALSE(ApplyProcessSettings(FrameRoute::AsQtChooses, std::nullopt));
+    EXPECT_FALSE(ApplyProcessSettings(FrameRoute::AsQtChooses, dark));
+    const auto stoodIn = ApplyProcessSettings(FrameRoute::X11Frames, light);
+    ASSERT_TRUE(stoodIn);
+    EXPECT_EQ(stoodIn->fontName, "Cantarell 11");
+    for (const char* named : {"gtk3", "", "qt6ct"}) {
+        setenv("QT_QPA_PLATFORMTHEME", named, 1);
+        EXPECT_FALSE(ApplyProcessSettings(FrameRoute::AsQtChooses, light)) << named;
+    }
+    unsetenv("QT_QPA_PLATFORMTHEME");
+}
+
+// A fontconfig file of the player's is used as it is, even an empty name.
+TEST_F(ProcessSettingsOn, ThePlayersFontconfigFileIsLeftAsItIs) {
+    FcConfig* const before = FcConfigGetCurrent();
+    for (const char* file : {"/etc/fonts/fonts.conf", ""}) {
+        setenv("FONTCONFIG_FILE", file, 1);
+        EXPECT_FALSE(ApplyFontSettings({{{"Verdana"}, "sans-serif"}}, U"Score")) << file;
+        EXPECT_EQ(FcConfigGetCurrent(), before);
+    }
+    unsetenv("FONTCONFIG_FILE");
+}
+
 // A maintainer reads in the table why each setting is there and what needs it.
 TEST(ProcessSettings, EveryRowSaysWhyAndWhatNeedsIt) {
     for (const ProcessSetting& row : ProcessSettings()) {

@@ -1,0 +1,86 @@
+#include "bench/startup/desktop_setting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace kubrano::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+QStringList Entries(const std::vector<std::string>& environment) {
+    QStringList entries;
+    for (const std::string& entry : environment) entries << QString::fromStdString(entry);
+    return entries;
+}
+
+}  // namespace
+
+std::vector<std::string> MinimalEnvironment(const QTemporaryDir& folder) {
+    // The system's rules and rendering settings, the fonts of fonts-dejavu-core and -extra only.
+    const QString file = folder.path() + "/fonts.conf";
+    QFile config(file);
+    if (config.open(QIODevice::WriteOnly)) {
+        config.write(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+            "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+            "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+            "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+            "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+            "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+            "</fontconfig>\n");
+    }
+    return {"FONTCONFIG_FILE=" + file.toStdString(),
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bench-bus",
+            "XDG_CURRENT_DESKTOP=", "XDG_SESSION_DESKTOP=", "DESKTOP_SESSION="};
+}
+
+DesktopSetting::DesktopSetting() {
+    if (!runtime_.isValid()) throw std::runtime_error("no temporary folder");
+    const QString dir = runtime_.path();
+    const QString address = "unix:path=" + dir + "/bus";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", dir);
+    bus_.emplace(QStringLiteral("dbus-daemon"), QStringList{"--session", "--nofork", "--address=" + address},
+                 env);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!QFile::exists(dir + "/bus")) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the session bus did not start");
+        std::this_thread::sleep_for(10ms);
+    }
+    // As a desktop session starts it: at once, not on the first program's request.
+    accessibility_.emplace(QStringLiteral(AT_SPI_BUS_LAUNCHER), QStringList{"--launch-immediately"}, env);
+    while (!QDir(dir + "/at-spi").exists() || QDir(dir + "/at-spi").entryList(QDir::System).isEmpty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the accessibility bus did not start");
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(200ms);  // its root window property follows the socket
+}
+
+std::vector<std::string> DesktopSetting::Environment() const {
+    const std::string dir = runtime_.path().toStdString();
+    return {"XDG_RUNTIME_DIR=" + dir, "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir + "/bus",
+            "XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_DESKTOP=gnome", "DESKTOP_SESSION=gnome"};
+}
+
+std::string DesktopSetting::Description() const {
+    const bool gtkTheme =
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platformthemes/libqgtk3.so");
+    return std::to_string(FontFaces()) + " font faces (fc-list), session and accessibility buses, " +
+           "XDG_CURRENT_DESKTOP=GNOME, GTK platform theme " + (gtkTheme ? "installed" : "missing");
+}
+
+int FontFaces(const std::vector<std::string>& environment) {
+    const auto env = e2e::WithEntries(QProcessEnvironment::systemEnvironment(), Entries(environment));
+    const auto listed = e2e::RunForOutput(QStringLiteral("fc-list"), {}, env, 20s);
+    return listed ? static_cast<int>(listed->count('\n')) : -1;
+}
+
+}  // namespace kubrano::bench

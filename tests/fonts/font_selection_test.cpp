@@ -1,0 +1,130 @@
+// The fonts kept for Qt's font database, on a fixture of fontconfig's own:
+// four DejaVu files of the game's own font package, two generic families.
+
+#include "platform/fonts/font_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kubrano {
+namespace {
+
+constexpr const char* Folder = "/usr/share/fonts/truetype/dejavu";
+
+// Antialiasing off and full hinting: rendering settings the kept fonts must still get.
+std::string FixtureConfig(const std::string& cache) {
+    std::string text = "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + std::string(Folder) +
+                       "</dir>\n  <cachedir>" + cache + "</cachedir>\n  <selectfont>\n";
+    for (const char* file :
+         {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf"})
+        text += "    <acceptfont><glob>" + std::string(Folder) + "/" + file + "</glob></acceptfont>\n";
+    text += "    <rejectfont><glob>*</glob></rejectfont>\n  </selectfont>\n";
+    for (const auto& [generic, family] :
+         {std::pair{"sans-serif", "DejaVu Sans"}, {"monospace", "DejaVu Sans Mono"}})
+        text += std::string("  <alias><family>") + generic + "</family><prefer><family>" + family +
+                "</family></prefer></alias>\n";
+    text +=
+        "  <match target=\"font\"><edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>\n"
+        "    <edit name=\"hintstyle\" "
+        "mode=\"assign\"><const>hintfull</const></edit></match>\n</fontconfig>\n";
+    return text;
+}
+
+class FontSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        file_ = dir_.path().toStdString() + "/fonts.conf";
+        std::ofstream(file_) << FixtureConfig(dir_.path().toStdString() + "/cache");
+        config_.reset(FcConfigCreate());
+        ASSERT_TRUE(
+            FcConfigParseAndLoad(config_.get(), reinterpret_cast<const FcChar8*>(file_.c_str()), FcTrue));
+        ASSERT_TRUE(FcConfigBuildFonts(config_.get()));
+    }
+    std::vector<std::string> Kept(const std::vector<FontRequest>& requests, const std::u32string& text) {
+        return FamiliesDrawnWith(config_.get(), requests, text);
+    }
+
+    QTemporaryDir dir_;
+    std::string file_;
+    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config_{nullptr, &FcConfigDestroy};
+};
+
+TEST_F(FontSelection, KeepsTheFamiliesQtWouldDrawWithAndTheFallbackForAMissingCharacter) {
+    const struct {
+        std::vector<FontRequest> requests;
+        std::u32string text;
+        std::vector<std::string> kept;
+    } cases[] = {
+        // Not installed: the generic family's first, as Qt's fallbacks go.
+        {{{{"Verdana"}, "sans-serif"}}, U"Score 000000", {"DejaVu Sans"}},
+        // Installed: itself; a later family of the font only where installed.
+        {{{{"DejaVu Serif", "Verdana", "DejaVu Sans"}, ""}},
+         U"Weiterspielen?",
+         {"DejaVu Serif", "DejaVu Sans"}},
+        // The chess king is not in DejaVu Serif: the first family ranked that has it.
+        {{{{"DejaVu Serif"}, "monospace"}}, U"Zug \u2654", {"DejaVu Serif", "DejaVu Sans Mono"}},
+        // Several requests, the same one twice.
+        {{{{"Verdana"}, "sans-serif"}, {{"Verdana"}, "sans-serif"}, {{"Sans Serif"}, "monospace"}},
+         U"Strg+H",
+         {"DejaVu Sans", "DejaVu Sans Mono"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Kept(c.requests, c.text), c.kept) << c.requests.front().families.front();
+}
+
+TEST(FontConfigText, AcceptsOnlyTheFamiliesNamedWrittenSafely) {
+    const std::string text = OnlyFamiliesConfig({"DejaVu Sans", "A&B <\"x\">"});
+    EXPECT_NE(text.find("<string>DejaVu Sans</string>"), std::string::npos);
+    EXPECT_NE(text.find("<string>A&amp;B &lt;&quot;x&quot;&gt;</string>"), std::string::npos);
+    EXPECT_NE(text.find("<rejectfont><pattern/></rejectfont>"), std::string::npos);
+}
+
+// The configuration made current: the kept fonts only, with the rendering
+// settings of the files it was read from.
+TEST_F(FontSelection, TheConfigurationMadeHoldsOnlyTheKeptFontsWithTheirRenderingSettings) {
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", file_.c_str(), 1);
+    ASSERT_TRUE(UseOnlyFontsDrawnWith({{{"Verdana"}, "sans-serif"}}, U"Score"));
+    before ? setenv("FONTCONFIG_FILE", saved.c_str(), 1) : unsetenv("FONTCONFIG_FILE");
+
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> all(FcPatternCreate(), &FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> family(
+        FcObjectSetBuild(FC_FILE, nullptr), &FcObjectSetDestroy);
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> listed(
+        FcFontList(nullptr, all.get(), family.get()), &FcFontSetDestroy);
+    std::vector<std::string> files;
+    for (int i = 0; listed && i < listed->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(listed->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.push_back(reinterpret_cast<const char*>(file));
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{std::string(Folder) + "/DejaVuSans-Bold.ttf",
+                                               std::string(Folder) + "/DejaVuSans.ttf"}));
+
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> asked(
+        FcNameParse(reinterpret_cast<const FcChar8*>("Verdana:bold")), &FcPatternDestroy);
+    FcConfigSubstitute(nullptr, asked.get(), FcMatchPattern);
+    FcDefaultSubstitute(asked.get());
+    FcResult result = FcResultMatch;
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> font(
+        FcFontMatch(nullptr, asked.get(), &result), &FcPatternDestroy);
+    ASSERT_TRUE(font);
+    FcBool antialias = FcTrue;
+    int hinting = -1;
+    EXPECT_EQ(FcPatternGetBool(font.get(), FC_ANTIALIAS, 0, &antialias), FcResultMatch);
+    EXPECT_FALSE(antialias);
+    EXPECT_EQ(FcPatternGetInteger(font.get(), FC_HINT_STYLE, 0, &hinting), FcResultMatch);
+    EXPECT_EQ(hinting, FC_HINT_FULL);
+}
+
+}  // namespace
+}  // namespace kubrano
