@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     kubrano::SetUpApplication();
-    QTranslator qtGerman;
-    kubrano::InstallQtGermanStrings(qtGerman);
+    kubrano::GermanKeyNames keyNames;
+    QApplication::installTranslator(&keyNames);
 
     int status = 0;
     {  // the windows, with the sound and the joystick, are closed when this block ends

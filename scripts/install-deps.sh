@@ -9,12 +9,12 @@
 set -euo pipefail
 
 # The compiler, CMake, Qt and SDL with the headers the game includes, Qt's
-# Wayland plug-in, and the font and Qt's translations the game shows.
+# Wayland plug-in, and the font the game shows.
 game=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev libxcb1-dev
   libsdl2-dev
-  fonts-dejavu-core qt6-translations-l10n
+  fonts-dejavu-core
 )
 # dpkg-buildflags and dpkg-shlibdeps, for the package.
 package=(dpkg-dev)

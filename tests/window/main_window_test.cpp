@@ -146,13 +146,21 @@ TEST_F(MainWindow, MenuHasTheItemsAndShortcutsInOrder) {
               "Game|Neues Spiel F2|Pause F5|Beenden F12|Hilfe|Anleitung Ctrl+H|Splash Ctrl+S");
 }
 
-TEST_F(MainWindow, ShortcutsReadInGermanWhenQtsGermanStringsAreInstalled) {
-    QTranslator german;
-    if (!InstallQtGermanStrings(german)) GTEST_SKIP() << "Qt's German strings are not installed";
-    EXPECT_EQ(Item("Hilfe", "Anleitung")->shortcut().toString(QKeySequence::NativeText), "Strg+H");
-    EXPECT_EQ(Item("Hilfe", "Splash")->shortcut().toString(QKeySequence::NativeText), "Strg+S");
-    EXPECT_EQ(Item("Game", "Beenden")->shortcut().toString(QKeySequence::NativeText), "F12");
-    QApplication::removeTranslator(&german);
+// The menu writes each shortcut in its native text; the program's own key
+// names make that German with no catalogue of Qt's loaded.
+TEST_F(MainWindow, ShortcutsReadInGermanWithoutQtsCatalogue) {
+    ASSERT_EQ(QCoreApplication::translate("QShortcut", "Ctrl"), "Ctrl") << "a catalogue is loaded";
+    GermanKeyNames keyNames;
+    ASSERT_TRUE(QApplication::installTranslator(&keyNames));
+    const auto shown = [this](const char* menu, const char* caption) {
+        return Item(menu, caption)->shortcut().toString(QKeySequence::NativeText);
+    };
+    EXPECT_EQ(shown("Hilfe", "Anleitung"), "Strg+H");
+    EXPECT_EQ(shown("Hilfe", "Splash"), "Strg+S");
+    EXPECT_EQ(shown("Game", "Neues Spiel"), "F2");
+    EXPECT_EQ(shown("Game", "Beenden"), "F12");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");  // Qt's other words stay
+    QApplication::removeTranslator(&keyNames);
 }
 
 TEST_F(MainWindow, LabelsShowZerosUntilTheFirstTickThenPlainNumbers) {
