@@ -26,7 +26,7 @@ test=(
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
   weston sway mutter xwayland dbus-daemon procps
   pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
-  desktop-file-utils appstream appstream-compose lintian groff-base gzip
+  desktop-file-utils appstream appstream-compose appstream-util lintian groff-base mandoc gzip python3
   clang libclang-rt-14-dev
   fonts-dejavu-extra librsvg2-bin
 )

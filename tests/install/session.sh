@@ -32,10 +32,11 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # shellcheck source=scripts/private-xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY; arguments go to
+# scripts/private-xvfb (--size=WxH, ...).
 start_xvfb() {
     local started=0
-    start_private_xvfb "$scratch/xvfb.log" && started=1
+    start_private_xvfb "$scratch/xvfb.log" "$@" && started=1
     pids+=("$xvfb_pid")
     [ "$started" = 1 ] || fail "Xvfb did not start"
     export DISPLAY=$display
