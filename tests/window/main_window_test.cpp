@@ -226,6 +226,26 @@ TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
     EXPECT_EQ(help.count('\n') + 1, 8);
 }
 
+// The end of a game is only the stopped timer: Pause after it starts the timer
+// again on the ended board, and the landing check ends the game once more.
+TEST_F(MainWindow, PauseAfterTheEndPlaysTheEndedBoardUntilTheCheckEndsItAgain) {
+    player = DropWhereTheyEnter;
+    window.MMNewClick();
+    for (int tick = 0; tick < 1000 && window.Timer().Enabled(); ++tick) ASSERT_TRUE(Tick());
+    ASSERT_EQ(cues->played.back(), CueOhoh);
+    player = nullptr;
+    const int score = window.State().Score;
+    const std::size_t cuesAtTheEnd = cues->played.size();
+
+    EXPECT_EQ(Answer([&] { QTest::keyClick(&window, Qt::Key_F5); }, Qt::Key_Return).text, "Weiterspielen?");
+    ASSERT_TRUE(window.Timer().Enabled());
+    for (int tick = 0; tick < 10 && window.Timer().Enabled(); ++tick) ASSERT_TRUE(Tick());
+    EXPECT_FALSE(window.Timer().Enabled()) << "the ended board played on";
+    EXPECT_EQ(std::vector<Cue>(cues->played.begin() + cuesAtTheEnd, cues->played.end()),
+              std::vector<Cue>{CueOhoh});
+    EXPECT_EQ(window.State().Score, score);  // nothing landed
+}
+
 TEST_F(MainWindow, DisplayTextKeepsEveryLineEmptyOnesIncluded) {
     EXPECT_EQ(DisplayText("a\r\rb").split('\n').size(), 3);
 }
