@@ -27,7 +27,8 @@ out=$(appstreamcli validate --no-net --explain "$metainfo" 2>&1) || fail "appstr
 if grep -E '^(E|W):' <<<"$out"; then fail "appstreamcli validate reported the above"; fi
 out=$(appstreamcli validate-tree --no-net "$root/usr" 2>&1) || fail "appstreamcli validate-tree: $out"
 
-# The desktop entry and the metainfo file the game alike and find it by the same words.
+# The desktop entry and the metainfo put the game under the same categories and
+# find it by the same keywords.
 desktop_list() { sed -n "s/^$1=//p" "$desktop" | tr ';' '\n' | sed '/^$/d'; }
 metainfo_list() { sed -n "s|^ *<$1${2:-}>\(.*\)</$1>|\1|p" "$metainfo"; }
 for pair in "Categories category " "Keywords keyword " "Keywords\[de\] keyword  xml:lang=\"de\""; do
@@ -95,11 +96,12 @@ grep -q "<image type=\"source\" width=\"${size%x*}\" height=\"${size#*x}\">" <<<
 # and the preview whole and crisp, and a frame of the desktop's all round.
 screenshot=$source_dir/doc/screenshot.png
 # Qt sizes a window at scale 3 in whole device-independent pixels, so the frame's
-# own pixels may leave it a pixel or two short of 690 x 1152.
+# own pixels may leave it a pixel or two off 690 x 1152.
 width=${size%x*}
 height=${size#*x}
-[ $((690 - width)) -ge 0 ] && [ $((690 - width)) -le 2 ] && [ $((1152 - height)) -ge 0 ] &&
-    [ $((1152 - height)) -le 2 ] || fail "the screenshot is $size, not the window's 230 x 384 at three times"
+off() { local d=$(($1 - $2)); echo $((d < 0 ? -d : d)); }
+[ "$(off "$width" 690)" -le 2 ] && [ "$(off "$height" 1152)" -le 2 ] ||
+    fail "the screenshot is $size, not the window's 230 x 384 at three times"
 board=$(convert "$screenshot" -fill black +opaque '#000029' -format '%@' info:)
 [[ $board == 600x960+* ]] || fail "the board and the preview span $board, not 600x960 (cut off, or not at 3 x)"
 board_x=$(cut -d+ -f2 <<<"$board")
