@@ -7,8 +7,7 @@ deb_dir=$1
 source_dir=$2
 source "$(dirname "$0")/session.sh"
 
-deb=$(ls "$deb_dir"/kubrano_*.deb 2>/dev/null | head -n1) || true
-[ -n "$deb" ] || fail "no package in $deb_dir; run 'make package' first"
+deb=$(package_in "$deb_dir")
 
 # The time `make package` gave the package, as a packager would pass it.
 if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then

@@ -187,6 +187,14 @@ outer_geometry() {
         END { print x - l, y - t, w + l + r, h + t + b }'
 }
 
+# The .deb that `make package` left in folder `dir`; fails the test without one.
+package_in() {
+    local deb
+    deb=$(ls "$1"/kubrano_*.deb 2>/dev/null | head -n1) || true
+    [ -n "$deb" ] || fail "no package in $1; run 'make package' first"
+    echo "$deb"
+}
+
 # Starts the game in the background under a time limit; sets `game`.
 start_game() {
     SDL_AUDIODRIVER=dummy timeout 60 "$@" &
