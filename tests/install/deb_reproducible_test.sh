@@ -18,7 +18,7 @@ fi
 stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 for part in --fsys-tarfile --ctrl-tarfile; do
     other=$(dpkg-deb "$part" "$deb" | TZ=UTC tar -tv --full-time | awk -v s="$stamp" '$4 " " $5 != s && n++ < 3')
-    [ -z "$other" ] || fail "dpkg-deb $part: not all at $stamp, the last commit's time: $other"
+    [ -z "$other" ] || fail "dpkg-deb $part: not all at $stamp, the last commit's time (made before it? run 'make package'): $other"
 done
 
 # The sources as they are now (build folders are not tracked), fresh file times.
