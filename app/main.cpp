@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     kubrano::SetUpApplication(start.GtkLookInsteadOfTheme());
-    QTranslator qtGerman;
-    kubrano::InstallQtGermanStrings(qtGerman);
+    kubrano::GermanKeyNames keyNames;
+    QApplication::installTranslator(&keyNames);
+    // After the key names: the texts shown include the menu's shortcuts.
     kubrano::ApplyFontSettings(kubrano::FontsDrawnWith(), kubrano::TextsShown());
 
     int status = 0;

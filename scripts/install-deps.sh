@@ -9,12 +9,12 @@
 set -euo pipefail
 
 # The compiler, CMake, Qt and SDL with the headers the game includes, Qt's
-# Wayland plug-in, and the font and Qt's translations the game shows.
+# Wayland plug-in, and the font the game shows.
 game=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev libxcb1-dev
   libfontconfig-dev libsdl2-dev
-  fonts-dejavu-core qt6-translations-l10n
+  fonts-dejavu-core
 )
 # dpkg-buildflags and dpkg-shlibdeps, for the package.
 package=(dpkg-dev)
@@ -28,7 +28,7 @@ test=(
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
   weston sway mutter xwayland dbus-daemon procps
   pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
-  desktop-file-utils appstream appstream-compose lintian groff-base gzip
+  desktop-file-utils appstream appstream-compose appstream-util lintian groff-base mandoc gzip python3
   clang libclang-rt-14-dev
   fonts-dejavu-extra librsvg2-bin
   fonts-noto-core fonts-noto-cjk fonts-urw-base35 at-spi2-core qt6-gtk-platformtheme

@@ -32,10 +32,11 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # shellcheck source=scripts/private-xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY; arguments go to
+# scripts/private-xvfb (--size=WxH, ...).
 start_xvfb() {
     local started=0
-    start_private_xvfb "$scratch/xvfb.log" && started=1
+    start_private_xvfb "$scratch/xvfb.log" "$@" && started=1
     pids+=("$xvfb_pid")
     [ "$started" = 1 ] || fail "Xvfb did not start"
     export DISPLAY=$display
@@ -184,6 +185,14 @@ outer_geometry() {
         /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
         /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
         END { print x - l, y - t, w + l + r, h + t + b }'
+}
+
+# The .deb that `make package` left in folder `dir`; fails the test without one.
+package_in() {
+    local deb
+    deb=$(ls "$1"/kubrano_*.deb 2>/dev/null | head -n1) || true
+    [ -n "$deb" ] || fail "no package in $1; run 'make package' first"
+    echo "$deb"
 }
 
 # Starts the game in the background under a time limit; sets `game`.

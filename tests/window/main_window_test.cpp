@@ -146,13 +146,21 @@ TEST_F(MainWindow, MenuHasTheItemsAndShortcutsInOrder) {
               "Game|Neues Spiel F2|Pause F5|Beenden F12|Hilfe|Anleitung Ctrl+H|Splash Ctrl+S");
 }
 
-TEST_F(MainWindow, ShortcutsReadInGermanWhenQtsGermanStringsAreInstalled) {
-    QTranslator german;
-    if (!InstallQtGermanStrings(german)) GTEST_SKIP() << "Qt's German strings are not installed";
-    EXPECT_EQ(Item("Hilfe", "Anleitung")->shortcut().toString(QKeySequence::NativeText), "Strg+H");
-    EXPECT_EQ(Item("Hilfe", "Splash")->shortcut().toString(QKeySequence::NativeText), "Strg+S");
-    EXPECT_EQ(Item("Game", "Beenden")->shortcut().toString(QKeySequence::NativeText), "F12");
-    QApplication::removeTranslator(&german);
+// The menu writes each shortcut in its native text; the program's own key
+// names make that German with no catalogue of Qt's loaded.
+TEST_F(MainWindow, ShortcutsReadInGermanWithoutQtsCatalogue) {
+    ASSERT_EQ(QCoreApplication::translate("QShortcut", "Ctrl"), "Ctrl") << "a catalogue is loaded";
+    GermanKeyNames keyNames;
+    ASSERT_TRUE(QApplication::installTranslator(&keyNames));
+    const auto shown = [this](const char* menu, const char* caption) {
+        return Item(menu, caption)->shortcut().toString(QKeySequence::NativeText);
+    };
+    EXPECT_EQ(shown("Hilfe", "Anleitung"), "Strg+H");
+    EXPECT_EQ(shown("Hilfe", "Splash"), "Strg+S");
+    EXPECT_EQ(shown("Game", "Neues Spiel"), "F2");
+    EXPECT_EQ(shown("Game", "Beenden"), "F12");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");  // Qt's other words stay
+    QApplication::removeTranslator(&keyNames);
 }
 
 TEST_F(MainWindow, LabelsShowZerosUntilTheFirstTickThenPlainNumbers) {
@@ -216,6 +224,26 @@ TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
         window.Timer().SetEnabled(false);
     }
     EXPECT_EQ(help.count('\n') + 1, 8);
+}
+
+// The end of a game is only the stopped timer: Pause after it starts the timer
+// again on the ended board, and the landing check ends the game once more.
+TEST_F(MainWindow, PauseAfterTheEndPlaysTheEndedBoardUntilTheCheckEndsItAgain) {
+    player = DropWhereTheyEnter;
+    window.MMNewClick();
+    for (int tick = 0; tick < 1000 && window.Timer().Enabled(); ++tick) ASSERT_TRUE(Tick());
+    ASSERT_EQ(cues->played.back(), CueOhoh);
+    player = nullptr;
+    const int score = window.State().Score;
+    const std::size_t cuesAtTheEnd = cues->played.size();
+
+    EXPECT_EQ(Answer([&] { QTest::keyClick(&window, Qt::Key_F5); }, Qt::Key_Return).text, "Weiterspielen?");
+    ASSERT_TRUE(window.Timer().Enabled());
+    for (int tick = 0; tick < 10 && window.Timer().Enabled(); ++tick) ASSERT_TRUE(Tick());
+    EXPECT_FALSE(window.Timer().Enabled()) << "the ended board played on";
+    EXPECT_EQ(std::vector<Cue>(cues->played.begin() + cuesAtTheEnd, cues->played.end()),
+              std::vector<Cue>{CueOhoh});
+    EXPECT_EQ(window.State().Score, score);  // nothing landed
 }
 
 TEST_F(MainWindow, DisplayTextKeepsEveryLineEmptyOnesIncluded) {
