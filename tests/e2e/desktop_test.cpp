@@ -205,6 +205,29 @@ TEST_P(DesktopPlacement, MainWindowShowsTheWholeBoardAtItsSizeCentred) {
         << "outer " << Describe(outer) << ": " << why << seen->Describe();
 }
 
+// The splash picture as crisp as it was drawn, at any scale.
+TEST_P(DesktopPlacement, SplashIsACopyOfItsPicture) {
+    const DesktopKind& kind = GetParam().kind;
+    Desktop desktop(kind);
+    ASSERT_TRUE(desktop.Started());
+    const QString main = desktop.StartGame();
+    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
+    ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
+    desktop.Run(XDOTOOL, {"key", "ctrl+s"});
+    QString splash;
+    ASSERT_TRUE(WaitFor(5s, [&] {
+        for (const QString& w : desktop.GameWindows())
+            if (w != main) splash = w;
+        return !splash.isEmpty();
+    })) << "Ctrl+S showed no splash window";
+    std::optional<std::string> problem;
+    const bool copied = WaitFor(5s, [&] {
+        problem = kubrano::e2e::SplashMismatch(desktop.Shot().copy(desktop.Client(splash)), kind.Scale());
+        return !problem;
+    });
+    EXPECT_TRUE(copied) << *problem;
+}
+
 constexpr QSize Dense{2048, 1536};
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPlacement,
