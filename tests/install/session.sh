@@ -105,6 +105,13 @@ whole_board() {
     wait_until 5 board_seen "$@" >/dev/null || fail "$(board_seen "$@" || true)"
 }
 
+# Fails the test unless `shot_window`, the splash window, shows a copy of its
+# picture at `shot_scale` within a few seconds.
+splash_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" --splash -; }
+whole_splash() {
+    wait_until 5 splash_seen >/dev/null || fail "$(splash_seen || true)"
+}
+
 FALLING='#AEC9E4'
 FIXED='#EB375D'
 
