@@ -10,6 +10,9 @@
 #   gnome_test.sh BINARY scale2       with its X server on a 2048 x 1536 screen at
 #                                     scale 2, GNOME's default whole-number mode:
 #                                     X programs are told twice the density
+#   gnome_test.sh BINARY framebuffer2 the same with scale-monitor-framebuffer, where
+#                                     mutter would enlarge X programs' windows: the
+#                                     game stays on Wayland and draws at scale 2
 set -euo pipefail
 binary=$1
 session=$2
@@ -172,9 +175,42 @@ in_scaled_session() {
     [ ! -s "$game_stderr" ] || fail "the program printed on standard error"
 }
 
+in_framebuffer_scaled_session() {
+    gnome_settings '[org/gnome/mutter]' "experimental-features=['scale-monitor-framebuffer']"
+    # Nested, so that the screen can be seen: its monitor at scale 2. Nested
+    # mutter shows its screen in a window of the screen's logical size, halved;
+    # the game's picture, drawn in 2 x 2 blocks, comes out of that exactly as at
+    # scale 1, while the trace tells that it was drawn at scale 2.
+    start_xvfb --size=2048x1536
+    export MUTTER_DEBUG_DUMMY_MODE_SPECS=2048x1536 MUTTER_DEBUG_DUMMY_MONITOR_SCALES=2
+    start_mutter --nested
+    game_stderr=$scratch/trace
+    WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
+    traced() { grep -q -- "$1" "$game_stderr"; }
+    wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window did not stay on Wayland"
+    wait_until 10 traced 'wl_surface@[0-9]*\.set_buffer_scale(2)' || fail "the window is not drawn at scale 2"
+    [ -z "$(xdotool search --name '^Kubrano$' 2>/dev/null)" ] || fail "a window went to mutter's X server"
+    local first_geometry
+    first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
+        grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
+    [[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
+        fail "the first picture came without a window geometry"
+    local outer="${BASH_REMATCH[1]}x${BASH_REMATCH[2]}"
+    export DISPLAY=$nested_display
+    local screen_window
+    screen_window=$(xwininfo -root -children | awk '$2 == "\"mutter\":" { print $1; exit }')
+    [ -n "$screen_window" ] || fail "mutter drew into no window"
+    focus_window "$(printf '%d' "$screen_window")"
+    play_a_little
+    whole_board --outer="$outer"
+    quit_with_f12
+    if grep -qv '^\[' "$game_stderr"; then fail "the program printed more than the protocol trace"; fi
+}
+
 case "$session" in
 xwayland) in_xwayland_session ;;
 wayland-only) in_wayland_only_session ;;
 scale2) in_scaled_session ;;
+framebuffer2) in_framebuffer_scaled_session ;;
 *) fail "no session named '$session'" ;;
 esac
