@@ -100,9 +100,11 @@ top_row_of() {
 # the size by the rule too. Prints what it saw; fails where that is wrong.
 board_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$@" -; }
 
-# Fails the test unless the whole-board check holds within a few seconds.
+# Fails the test unless the whole-board check holds within a few seconds;
+# prints what it saw.
 whole_board() {
     wait_until 5 board_seen "$@" >/dev/null || fail "$(board_seen "$@" || true)"
+    echo "whole board $*: $(board_seen "$@")"
 }
 
 # Fails the test unless `shot_window`, the splash window, shows a copy of its
