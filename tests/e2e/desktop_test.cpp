@@ -99,6 +99,18 @@ public:
         return window;
     }
 
+    // Ctrl+S, and the splash window it shows beside `main`; empty if none came.
+    QString ShowSplash(const QString& main) const {
+        Run(XDOTOOL, {"key", "ctrl+s"});
+        QString splash;
+        WaitFor(5s, [&] {
+            for (const QString& w : GameWindows())
+                if (w != main) splash = w;
+            return !splash.isEmpty();
+        });
+        return splash;
+    }
+
     QStringList GameWindows() const {
         return Run(XDOTOOL, {"search", "--onlyvisible", "--name", "^Kubrano$"})
             .split('\n', Qt::SkipEmptyParts);
@@ -213,13 +225,8 @@ TEST_P(DesktopPlacement, SplashIsACopyOfItsPicture) {
     const QString main = desktop.StartGame();
     ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
     ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
-    desktop.Run(XDOTOOL, {"key", "ctrl+s"});
-    QString splash;
-    ASSERT_TRUE(WaitFor(5s, [&] {
-        for (const QString& w : desktop.GameWindows())
-            if (w != main) splash = w;
-        return !splash.isEmpty();
-    })) << "Ctrl+S showed no splash window";
+    const QString splash = desktop.ShowSplash(main);
+    ASSERT_FALSE(splash.isEmpty()) << "Ctrl+S showed no splash window";
     std::optional<std::string> problem;
     const bool copied = WaitFor(5s, [&] {
         problem = kubrano::e2e::SplashMismatch(desktop.Shot().copy(desktop.Client(splash)), kind.Scale());
@@ -242,14 +249,8 @@ TEST(DesktopSplash, IsAToolWindowOfTheMainWindowOnTopCentredByItsOuterSize) {
     ASSERT_TRUE(desktop.Started());
     const QString main = desktop.StartGame();
     ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
-    desktop.Run(XDOTOOL, {"key", "ctrl+s"});
-
-    QString splash;
-    ASSERT_TRUE(WaitFor(5s, [&] {
-        for (const QString& w : desktop.GameWindows())
-            if (w != main) splash = w;
-        return !splash.isEmpty();
-    })) << "Ctrl+S showed no splash window";
+    const QString splash = desktop.ShowSplash(main);
+    ASSERT_FALSE(splash.isEmpty()) << "Ctrl+S showed no splash window";
 
     // Transient for the main window and a utility window: task bars leave it out.
     const QString transientFor = desktop.Run(XPROP, {"-id", splash, "WM_TRANSIENT_FOR"});

@@ -41,6 +41,14 @@ start_gsd_xsettings() {
     wait_until 20 told "$1" || fail "gsd-xsettings did not tell X programs Xft.dpi $1"
 }
 
+# Gives nested mutter's window the keyboard, which it hands to the game.
+focus_nested_mutter() {
+    local screen_window
+    screen_window=$(xwininfo -root -children | awk '$2 == "\"mutter\":" { print $1; exit }')
+    [ -n "$screen_window" ] || fail "mutter drew into no window"
+    focus_window "$(printf '%d' "$screen_window")"
+}
+
 # The main window of the game started by start_game, once centred on a
 # `width` x `height` screen, on mutter's X server, within `slack` device pixels
 # (0 unless given: Qt places windows in its own pixels, which are larger on a
@@ -135,16 +143,9 @@ in_wayland_only_session() {
     wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
     # GNOME offers no frames, so Qt draws one, and the window's size follows it.
     ! traced '"zxdg_decoration_manager_v1"' || fail "mutter offers to draw frames after all"
-    local first_geometry
-    first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
-        grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
-    [[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
-        fail "the first picture came without a window geometry"
-    local outer="${BASH_REMATCH[1]}x${BASH_REMATCH[2]}"
-    local screen_window
-    screen_window=$(xwininfo -root -children | awk '$2 == "\"mutter\":" { print $1; exit }')
-    [ -n "$screen_window" ] || fail "mutter drew into no window"
-    focus_window "$(printf '%d' "$screen_window")"
+    local outer
+    outer=$(first_picture_outer "$game_stderr")
+    focus_nested_mutter
     play_a_little
     whole_board --outer="$outer"
     quit_with_f12
@@ -184,23 +185,11 @@ in_framebuffer_scaled_session() {
     start_xvfb --size=2048x1536
     export MUTTER_DEBUG_DUMMY_MODE_SPECS=2048x1536 MUTTER_DEBUG_DUMMY_MONITOR_SCALES=2
     start_mutter --nested
-    game_stderr=$scratch/trace
-    WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
-    traced() { grep -q -- "$1" "$game_stderr"; }
-    wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window did not stay on Wayland"
-    wait_until 10 traced 'wl_surface@[0-9]*\.set_buffer_scale(2)' || fail "the window is not drawn at scale 2"
-    [ -z "$(xdotool search --name '^Kubrano$' 2>/dev/null)" ] || fail "a window went to mutter's X server"
-    local first_geometry
-    first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
-        grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
-    [[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
-        fail "the first picture came without a window geometry"
-    local outer="${BASH_REMATCH[1]}x${BASH_REMATCH[2]}"
+    start_game_on_wayland_at_scale 2 "$binary"
+    local outer
+    outer=$(first_picture_outer "$game_stderr")
     export DISPLAY=$nested_display
-    local screen_window
-    screen_window=$(xwininfo -root -children | awk '$2 == "\"mutter\":" { print $1; exit }')
-    [ -n "$screen_window" ] || fail "mutter drew into no window"
-    focus_window "$(printf '%d' "$screen_window")"
+    focus_nested_mutter
     play_a_little
     whole_board --outer="$outer"
     quit_with_f12

@@ -33,20 +33,12 @@ if [ "$scale" = 1 ]; then
     exit 0
 fi
 
-game_stderr=$scratch/trace
-WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
-traced() { grep -q -- "$1" "$game_stderr"; }
-wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window did not stay on Wayland"
-wait_until 10 traced "wl_surface@[0-9]*\\.set_buffer_scale($scale)" || fail "the window is not drawn at scale $scale"
-[ -z "$(xdotool search --name '^Kubrano$' 2>/dev/null)" ] || fail "a window went to Weston's X server"
-first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
-    grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
-[[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
-    fail "the first picture came without a window geometry"
+start_game_on_wayland_at_scale "$scale" "$binary"
+outer=$(first_picture_outer "$game_stderr" "$scale")
 # Weston's screen in its window of the X server the test started.
 export DISPLAY=$weston_window
 shot_scale=$scale
 play_a_little
-whole_board --outer="$((BASH_REMATCH[1] * scale))x$((BASH_REMATCH[2] * scale))"
+whole_board --outer="$outer"
 quit_with_f12
 if grep -qv '^\[' "$game_stderr"; then fail "the program printed more than the protocol trace"; fi
