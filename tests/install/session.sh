@@ -246,9 +246,10 @@ start_game_on_wayland_at_scale() {
 
 # The outer size, "WxH" in device pixels at `scale` (1 unless given), that
 # the window geometry of the first picture in the Wayland trace `trace` gives
-# (a window in Qt's frame: the frame included).
+# (a window in Qt's frame: the frame included), once that picture has come.
 first_picture_outer() {
     local trace=$1 scale=${2:-1} geometry
+    wait_until 10 grep -q 'wl_surface@[0-9]*\.attach' "$trace" || fail "the window never showed a picture"
     geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$trace" |
         grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
     [[ $geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
