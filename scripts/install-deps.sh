@@ -19,14 +19,17 @@ game=(
 # dpkg-buildflags and dpkg-shlibdeps, for the package.
 package=(dpkg-dev)
 # Test and benchmark libraries; private X servers, window managers and
-# compositors with the tools that drive them; the sound servers; the
-# validators; clang for the fuzzer; what the asset tools draw with; what a
-# desktop installs that Qt reads at start-up (its fonts, the accessibility
-# bus, the GTK platform theme), for the start-up benchmark's desktop setting.
+# compositors with the tools that drive them, look at them and set their
+# scale (xrdb, grim, wtype, GNOME's settings daemon and dconf); the sound
+# servers; the validators; clang for the fuzzer; what the asset tools draw
+# with; what a desktop installs that Qt reads at start-up (its fonts, the
+# accessibility bus, the GTK platform theme), for the start-up benchmark's
+# desktop setting.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
   weston sway mutter xwayland dbus-daemon procps
+  x11-xserver-utils grim wtype gnome-settings-daemon dconf-cli
   pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
   desktop-file-utils appstream appstream-compose appstream-util lintian groff-base mandoc gzip python3
   clang libclang-rt-14-dev

@@ -32,8 +32,8 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # shellcheck source=scripts/private-xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 
-# Starts Xvfb on a free display number and exports DISPLAY; arguments go to
-# scripts/private-xvfb (--size=WxH, ...).
+# Starts Xvfb on a free display number and exports DISPLAY; arguments as
+# for scripts/private-xvfb (--size=WxH).
 start_xvfb() {
     local started=0
     start_private_xvfb "$scratch/xvfb.log" "$@" && started=1
@@ -55,20 +55,63 @@ wait_until() {
 
 # The window the pixel checks look at: the whole screen, or the game's main
 # window (an X server of a Wayland session keeps no picture of its root).
+# `shot_command` takes the screenshot instead where no X server shows the
+# screen (grim on sway). `shot_scale` is the scale the game draws at.
 shot_window=root
+shot_command=
+shot_scale=1
 
-# Topmost row showing `colour` (#RRGGBB) in `shot_window`, or nothing. In the
-# game's window only the board's columns count: the preview beside it shows
-# the next piece in the falling piece's colour.
+# A screenshot, PNG on standard output.
+shot() {
+    if [ -n "$shot_command" ]; then
+        $shot_command 2>/dev/null
+    else
+        import -silent -window "$shot_window" png:- 2>/dev/null
+    fi
+}
+
+# A length of the layout in device pixels at `shot_scale`.
+scaled() { awk -v n="$1" -v s="$shot_scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
+
+# Topmost row showing `colour` (#RRGGBB) in the screenshot, or nothing. Only
+# the board's columns count: the preview beside it shows the next piece in
+# the falling piece's colour. On the whole screen the whole-board check finds
+# the board (once a tick has drawn it; the whole screen until then).
 top_row_of() {
-    local box board=()
-    [ "$shot_window" = root ] || board=(-crop 128x100000+8+0 +repage)
-    box=$(import -silent -window "$shot_window" png:- 2>/dev/null |
-        convert png:- "${board[@]}" -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
+    local image=$scratch/top-row.png crop box
+    shot >"$image" || return 0
+    if [ "$shot_window" = root ]; then
+        crop=$("$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$image" |
+            sed -nE 's/^board at ([0-9]+),[0-9]+: ([0-9]+) x .*/\2x100000+\1+0/p') || true
+    else
+        crop="$(scaled 128)x100000+$(scaled 8)+0"
+    fi
+    box=$(convert "$image" ${crop:+-crop "$crop" +repage} -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
     case "$box" in
     0x0*) ;;
     *) echo "${box##*+}" ;;
     esac
+}
+
+# The whole-board check (tests/e2e/board_check_main.cpp) on a screenshot: the
+# board's rows all inside the window, it and the preview exact copies of the
+# pictures at `shot_scale`. Arguments go to the check: --outer=WxH (the main
+# window's outer size in device pixels) or --least (its frame unknown) check
+# the size by the rule too. Prints what it saw; fails where that is wrong.
+board_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$@" -; }
+
+# Fails the test unless the whole-board check holds within a few seconds;
+# prints what it saw.
+whole_board() {
+    wait_until 5 board_seen "$@" >/dev/null || fail "$(board_seen "$@" || true)"
+    echo "whole board $*: $(board_seen "$@")"
+}
+
+# Fails the test unless `shot_window`, the splash window, shows a copy of its
+# picture at `shot_scale` within a few seconds.
+splash_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" --splash -; }
+whole_splash() {
+    wait_until 5 splash_seen >/dev/null || fail "$(splash_seen || true)"
 }
 
 FALLING='#AEC9E4'
@@ -157,9 +200,21 @@ peak_memory_kb() {
 # GNOME's compositor, headless on a 1024 x 768 screen, as a GNOME session on
 # Wayland gives it to programs: WAYLAND_DISPLAY and the session's variables,
 # and DISPLAY with XAUTHORITY for its X server unless `--no-x11` is given.
+# With `--nested` first, it draws its screen of 1024 x 768 into a window of
+# the X server DISPLAY names instead, where xdotool types into it and the
+# screen can be seen; that server stays in `nested_display`. `mutter_backend`
+# (headless unless nested) names the virtual screen's size.
+mutter_backend=(--headless --virtual-monitor 1024x768)
 start_mutter() {
     local socket=kubrano-gnome-$$ runner
-    dbus-run-session -- mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display "$socket" "$@" \
+    nested_display=
+    if [ "${1:-}" = --nested ]; then
+        shift
+        nested_display=$DISPLAY
+        mutter_backend=(--nested)
+        export MUTTER_DEBUG_DUMMY_MODE_SPECS=${MUTTER_DEBUG_DUMMY_MODE_SPECS:-1024x768}
+    fi
+    dbus-run-session -- mutter "${mutter_backend[@]}" --wayland --wayland-display "$socket" "$@" \
         >"$scratch/mutter.log" 2>&1 &
     runner=$!
     mutter_ready() { grep -q 'Using Wayland display' "$scratch/mutter.log" && test -S "$XDG_RUNTIME_DIR/$socket"; }
@@ -173,6 +228,33 @@ start_mutter() {
         fail "mutter named no X display"
     XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n1) || fail "mutter left no X authority"
     export DISPLAY XAUTHORITY
+}
+
+# Starts the game with its Wayland trace in `game_stderr` (set to a file of
+# the scratch folder) and fails unless its main window stays on Wayland, drawn
+# at `scale`, with no window on the session's X server.
+start_game_on_wayland_at_scale() {
+    local scale=$1
+    shift
+    game_stderr=$scratch/trace
+    WAYLAND_DEBUG=client start_game "$@" 2>"$game_stderr"
+    traced() { grep -q -- "$1" "$game_stderr"; }
+    wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window did not stay on Wayland"
+    wait_until 10 traced "wl_surface@[0-9]*\\.set_buffer_scale($scale)" || fail "the window is not drawn at scale $scale"
+    [ -z "$(xdotool search --name '^Kubrano$' 2>/dev/null)" ] || fail "a window went to the session's X server"
+}
+
+# The outer size, "WxH" in device pixels at `scale` (1 unless given), that
+# the window geometry of the first picture in the Wayland trace `trace` gives
+# (a window in Qt's frame: the frame included), once that picture has come.
+first_picture_outer() {
+    local trace=$1 scale=${2:-1} geometry
+    wait_until 10 grep -q 'wl_surface@[0-9]*\.attach' "$trace" || fail "the window never showed a picture"
+    geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$trace" |
+        grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
+    [[ $geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
+        fail "the first picture came without a window geometry"
+    echo "$((BASH_REMATCH[1] * scale))x$((BASH_REMATCH[2] * scale))"
 }
 
 # The window's outer rectangle "x y width height": its own and the frame the
