@@ -12,6 +12,7 @@
 #include "shell/draw/pixel_format.h"
 #include "shell/look/application.h"
 #include "shell/look/first_placement.h"
+#include "shell/look/window_look.h"
 
 int main(int argc, char** argv) {
     kubrano::ProcessStart start;
