@@ -11,7 +11,6 @@
 #include "shell/draw/pixel_format.h"
 #include "shell/look/application.h"
 #include "shell/look/first_placement.h"
-#include "shell/look/window_look.h"
 
 int main(int argc, char** argv) {
     kubrano::ProcessStart start;
@@ -36,7 +35,9 @@ int main(int argc, char** argv) {
         kubrano::TFSplash FSplash(&FAnwendung);
         FAnwendung.SetSplash(&FSplash);
 
-        const kubrano::FirstPlacement placement(FAnwendung, kubrano::MainWindowOuterSize);
+        const kubrano::FirstPlacement placement(FAnwendung, [&](const std::optional<QMargins>& frame) {
+            return FAnwendung.ClientSizeFor(frame);
+        });
         FAnwendung.show();
         status = QApplication::exec();
     }

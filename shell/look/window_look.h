@@ -19,7 +19,9 @@ void ApplyDesktopBackground(QWidget& widget);
 QFont CaptionFont();  // bold, 13-pixel characters
 QFont NumberFont();   // regular, 12-pixel characters
 
-// The main window's outer size: frame, title bar and menu bar included.
+// The main window's outer size as the layout was made for it: frame, title
+// bar and menu bar included. The window keeps it where it shows every content
+// whole (size_rule.h).
 inline constexpr QSize MainWindowOuterSize{230, 384};
 // Client area with menu before the frame is known: the outer size itself.
 QSize MainWindowClientSize();

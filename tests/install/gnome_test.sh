@@ -12,10 +12,6 @@ binary=$1
 session=$2
 source "$(dirname "$0")/session.sh"
 
-# The outer size and place of the main window, a screen of 1024 x 768.
-MAIN_OUTER="230 384"
-MAIN_CENTRED="397 192 $MAIN_OUTER"
-
 in_xwayland_session() {
     # The same binary on a plain X server first: the memory it needs there.
     start_xvfb
@@ -27,8 +23,12 @@ in_xwayland_session() {
     local window
     window=$(visible_window '^Kubrano$') # on GNOME's X server: the game took that route
     shot_window=$window
-    placed() { [ "$(outer_geometry "$window")" = "$MAIN_CENTRED" ]; }
-    wait_until 10 placed || fail "the main window is at $(outer_geometry "$window"), not $MAIN_CENTRED"
+    placed() {
+        local x y w h
+        read -r x y w h <<<"$(outer_geometry "$window")"
+        [ "$w" -eq 230 ] && [ "$h" -ge 384 ] && [ "$x" -eq $(((1024 - w) / 2)) ] && [ "$y" -eq $(((768 - h) / 2)) ]
+    }
+    wait_until 10 placed || fail "the main window is at $(outer_geometry "$window"), not centred at 230 x 384 or taller"
     local top
     top=$(xprop -id "$window" _NET_FRAME_EXTENTS | grep -oE '= [0-9]+, [0-9]+, [0-9]+' | awk -F', ' '{ print $3 }' || true)
     [ "${top:-0}" -gt 0 ] || fail "GNOME drew no title bar: $(xprop -id "$window" _NET_FRAME_EXTENTS)"
@@ -87,8 +87,8 @@ in_wayland_only_session() {
     local first_geometry
     first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
         grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
-    [ "$first_geometry" = "set_window_geometry(0, 0, ${MAIN_OUTER/ /, })" ] ||
-        fail "the first picture came with ${first_geometry:-no window geometry}, not the outer size $MAIN_OUTER"
+    [[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ 230,\ ([0-9]+)\)$ ]] && [ "${BASH_REMATCH[1]}" -ge 384 ] ||
+        fail "the first picture came with ${first_geometry:-no window geometry}, not 230 x 384 or taller"
     kill "$game"
     wait "$game" 2>/dev/null || true
     if grep -qv '^\[' "$game_stderr"; then fail "the program printed more than the protocol trace"; fi

@@ -14,6 +14,7 @@
 #include "app/splash_window.h"
 #include "assets/pictures/picture_resources.h"
 #include "shell/look/application.h"
+#include "shell/look/window_look.h"
 #include "tests/game/fakes.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
@@ -338,6 +339,25 @@ TEST_F(MainWindow, CountsAndContentsStandAtTheirPlaces) {
     EXPECT_EQ(window.PreviewSurface().geometry(), QRect(144, 120, 64, 64));
     EXPECT_EQ(window.ScoreLabel().pos(), QPoint(144, 40));
     EXPECT_EQ(window.LinesLabel().pos(), QPoint(144, 88));
+}
+
+// CTest runs this again at scales 1.5 and 2.
+TEST_F(MainWindow, SizeRuleWeighsTheMenuBarAndContentsTheWindowHas) {
+    const qreal scale = window.devicePixelRatioF();
+    // The board as the window holds it, below the real menu bar.
+    const QRect board(window.BoardSurface().mapTo(&window, QPoint(0, 0)), window.BoardSurface().size());
+    ASSERT_EQ(board.topLeft(), QPoint(8, window.menuBar()->height() + 8));
+    const int least = board.y() + board.height() + 8;
+    const struct {
+        const char* frame;
+        std::optional<QMargins> extents;  // device pixels
+        QSize client;
+    } cases[] = {
+        {"none told", std::nullopt, {230, least}},
+        {"a title bar that would cut the board", QMargins(0, qRound(40 * scale), 0, 0), {230, least}},
+        {"none: the designed size", QMargins(), MainWindowOuterSize},
+    };
+    for (const auto& c : cases) EXPECT_EQ(window.ClientSizeFor(c.extents), c.client) << c.frame;
 }
 
 }  // namespace
