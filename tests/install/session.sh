@@ -216,23 +216,10 @@ start_game() {
 start_kwin() {
     local session=$1
     shift
-    # A session bus that starts no services on demand: what a program asks
-    # for that is not running fails at once, the same on every machine.
+    # The session's bus, starting no services on demand (session-bus.conf).
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-    cat >"$scratch/session-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>$DBUS_SESSION_BUS_ADDRESS</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    dbus-daemon --config-file="$scratch/session-bus.conf" --nofork >"$scratch/dbus.log" 2>&1 &
+    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/session-bus.conf" --nofork \
+        --address="$DBUS_SESSION_BUS_ADDRESS" >"$scratch/dbus.log" 2>&1 &
     pids+=($!)
     wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
     kwin_log=$scratch/kwin.log
