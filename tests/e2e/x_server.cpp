@@ -14,7 +14,9 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 XServer::XServer(const XServerOptions& options) {
-    xvfb_.start(QStringLiteral(PRIVATE_XVFB), {QStringLiteral("--depth=%1").arg(options.depth)});
+    xvfb_.start(QStringLiteral(PRIVATE_XVFB),
+                {QStringLiteral("--depth=%1").arg(options.depth),
+                 QStringLiteral("--size=%1x%2").arg(options.screen.width()).arg(options.screen.height())});
     // The script ends the server itself when it does not come up in time, so
     // its standard output always ends: with the display, or without a line.
     while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(-1)) {

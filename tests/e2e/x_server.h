@@ -5,12 +5,14 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 
 namespace kubrano::e2e {
 
 struct XServerOptions {
-    int depth = 24;              // bits per pixel of the 1024 x 768 screen: 24, 16, 15 or 8
+    int depth = 24;              // bits per pixel of the screen: 24, 16, 15 or 8
+    QSize screen{1024, 768};     // its size in pixels
     bool windowManager = false;  // openbox, ready to manage windows once the server is
 };
 

@@ -34,6 +34,10 @@ in_xwayland_session() {
     [ "${top:-0}" -gt 0 ] || fail "GNOME drew no title bar: $(xprop -id "$window" _NET_FRAME_EXTENTS)"
     focus_window "$window"
     play_a_little
+    # GNOME's title bar is taller than the layout's: the window grows to show the whole board.
+    local outer
+    outer=$(outer_geometry "$window" | awk '{ print $3 "x" $4 }')
+    whole_board --outer="$outer"
     no_gl_driver_mapped
 
     # The splash: centred too, and GNOME keeps it above the main window it belongs to.

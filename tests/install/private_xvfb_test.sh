@@ -13,6 +13,11 @@ for depth in 16 24; do
     grep -q "Depth: $depth\$" <<<"$root" || fail "depth $depth: the root window says $(grep Depth <<<"$root")"
 done
 
+# A dense screen, as the scaled desktops' tests ask for.
+start_private_xvfb "$scratch/xvfb-large.log" --size=2048x1536
+pids+=("$xvfb_pid")
+DISPLAY=$display xwininfo -root | grep -q 'geometry 2048x1536+0+0' || fail "--size=2048x1536 gave another screen"
+
 # Xvfb knows no screen of 7 bits per pixel and ends at once.
 started=$SECONDS
 if start_private_xvfb "$scratch/xvfb-7.log" --depth=7; then

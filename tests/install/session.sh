@@ -32,10 +32,11 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # shellcheck source=scripts/private-xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY; arguments as
+# for scripts/private-xvfb (--size=WxH).
 start_xvfb() {
     local started=0
-    start_private_xvfb "$scratch/xvfb.log" && started=1
+    start_private_xvfb "$scratch/xvfb.log" "$@" && started=1
     pids+=("$xvfb_pid")
     [ "$started" = 1 ] || fail "Xvfb did not start"
     export DISPLAY=$display
@@ -54,20 +55,47 @@ wait_until() {
 
 # The window the pixel checks look at: the whole screen, or the game's main
 # window (an X server of a Wayland session keeps no picture of its root).
+# `shot_command` takes the screenshot instead where no X server shows the
+# screen (grim on sway). `shot_scale` is the scale the game draws at.
 shot_window=root
+shot_command=
+shot_scale=1
 
-# Topmost row showing `colour` (#RRGGBB) in `shot_window`, or nothing. In the
+# A screenshot, PNG on standard output.
+shot() {
+    if [ -n "$shot_command" ]; then
+        $shot_command 2>/dev/null
+    else
+        import -silent -window "$shot_window" png:- 2>/dev/null
+    fi
+}
+
+# A length of the layout in device pixels at `shot_scale`.
+scaled() { awk -v n="$1" -v s="$shot_scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
+
+# Topmost row showing `colour` (#RRGGBB) in the screenshot, or nothing. In the
 # game's window only the board's columns count: the preview beside it shows
 # the next piece in the falling piece's colour.
 top_row_of() {
     local box board=()
-    [ "$shot_window" = root ] || board=(-crop 128x100000+8+0 +repage)
-    box=$(import -silent -window "$shot_window" png:- 2>/dev/null |
-        convert png:- "${board[@]}" -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
+    [ "$shot_window" = root ] || board=(-crop "$(scaled 128)x100000+$(scaled 8)+0" +repage)
+    box=$(shot | convert png:- "${board[@]}" -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
     case "$box" in
     0x0*) ;;
     *) echo "${box##*+}" ;;
     esac
+}
+
+# The whole-board check (tests/e2e/board_check_main.cpp) on a screenshot: the
+# board's rows all inside the window, it and the preview exact copies of the
+# pictures at `shot_scale`. Arguments go to the check: --outer=WxH (the main
+# window's outer size in device pixels) or --least (its frame unknown) check
+# the size by the rule too. Prints what it saw; fails where that is wrong.
+board_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$@" -; }
+
+# Fails the test unless the whole-board check holds within a few seconds.
+whole_board() {
+    wait_until 5 board_seen "$@" >/dev/null || fail "$(board_seen "$@" || true)"
 }
 
 FALLING='#AEC9E4'

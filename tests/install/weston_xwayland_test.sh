@@ -18,6 +18,7 @@ window=$(visible_window '^Kubrano$') # on Weston's X server: the game took that 
 shot_window=$window
 focus_window "$window"
 play_a_little
+whole_board --outer="$(outer_geometry "$window" | awk '{ print $3 "x" $4 }')"
 no_gl_driver_mapped
 quit_with_f12
 [ ! -s "$game_stderr" ] || fail "the program printed on standard error"

@@ -228,9 +228,19 @@ TEST_F(MainWindow, SplashShowsOneWindowAndKeepsItsPlace) {
     ASSERT_TRUE(splash.isVisible());
     EXPECT_EQ(splash.size(), QSize(533, 216));
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
-    // The picture from its top-left corner, as far as the window reaches.
-    const QImage picture = QImage(QString::fromUtf8(SplashPath)).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(splash.grab().toImage().convertToFormat(QImage::Format_RGB32), picture.copy(0, 0, 533, 216));
+    // The picture from its top-left corner, as far as the window reaches; on
+    // a screen scaled by a whole factor (CTest runs this again at 2) each of
+    // its pixels a square block.
+    const QImage picture =
+        QImage(QString::fromUtf8(SplashPath)).convertToFormat(QImage::Format_RGB32).copy(0, 0, 533, 216);
+    const int factor = static_cast<int>(splash.devicePixelRatioF());
+    ASSERT_EQ(factor, splash.devicePixelRatioF());
+    QImage blocks(picture.size() * factor, QImage::Format_RGB32);
+    for (int y = 0; y < blocks.height(); ++y)
+        for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, picture.pixel(x / factor, y / factor));
+    QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    EXPECT_EQ(shown, blocks);
     splash.move(splash.pos() + QPoint(37, 21));
     const QPoint moved = splash.pos();
     splash.close();
