@@ -74,17 +74,35 @@ centred "$main" || fail "the main window is at $(frame_of "$main"), not centred"
 # Everything below is seen and typed on the Xvfb.
 export DISPLAY=$screen_display
 
+# A window's client area "x y width height": on Wayland the surface KWin shows
+# inside its frame, on X11 the window itself.
+client_area() {
+    if [ -n "${2:-}" ]; then
+        xwininfo -id "$2" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+            /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+    else
+        client_of "$1"
+    fi
+}
+# The pixel checks look at the main window's client area, cut from the Xvfb's
+# screen on Wayland.
+if [ -z "$x_window" ]; then
+    client_shot() {
+        local x y w h
+        read -r x y w h <<<"$(client_area "$main")"
+        import -silent -window root png:- | convert png:- -crop "${w}x${h}+$x+$y" +repage png:-
+    }
+    shot_command=client_shot
+    shot_window=client
+fi
+
 # The icon in the title bar, left of the caption: KWin takes it from the
 # desktop entry the app id names (on X11 the window carries it too). The flask's
 # blue liquid stands out against Breeze's grey title bar.
 icon_shown() {
     local x y w h client_y count
     read -r x y w h <<<"$(frame_of "$main")"
-    if [ -n "$x_window" ]; then
-        client_y=$(xwininfo -id "$x_window" | awk '/Absolute upper-left Y/ { print $NF }')
-    else
-        client_y=$(client_of "$main" | cut -d' ' -f2)
-    fi
+    client_y=$(client_area "$main" "$x_window" | cut -d' ' -f2)
     count=$(import -silent -window root png:- | convert png:- -crop "40x$((client_y - y))+$x+$y" +repage \
         -fx 'b - r > 0.25' -format '%[fx:round(mean * w * h)]' info:)
     [ "$count" -ge 20 ]
@@ -94,6 +112,16 @@ wait_until 10 icon_shown || fail "the title bar shows no icon"
 # F2 plays in the main window, which has the keyboard.
 [ "$(cut -d' ' -f2 <<<"$main")" = true ] || fail "the main window is not active"
 play_a_little
+# What the player sees, once a game has drawn the board: the board whole in the
+# main window, at the size the rule gives. KWin's title bar is taller than the
+# layout's, so on X11 the window grows to show the board; on Wayland KWin draws
+# a frame whose size no program can learn, and the client area is the least
+# that holds the contents.
+if [ -n "$x_window" ]; then
+    whole_board --outer="$(frame_of "$main" | awk '{ print $3 "x" $4 }')"
+else
+    whole_board --least
+fi
 no_gl_driver_mapped
 
 # The splash: centred too, owned by the main window and above it, also after a
@@ -108,14 +136,21 @@ want_above=true
 [ "$session" = x11 ] || want_above=false
 [ "$(cut -d' ' -f5 <<<"$splash")" = "$want_above" ] || fail "the splash's keep-above is not $want_above: $splash"
 
+# Its picture, whole and exact.
+splash_window=
+[ -z "$x_window" ] || splash_window=$(xdotool search --onlyvisible --name '^Kubrano$' | grep -vx "$x_window" | head -n1)
+read -r sx sy sw sh <<<"$(client_area "$splash" "$splash_window")"
+splash_seen() {
+    import -silent -window root png:- | convert png:- -crop "${sw}x${sh}+$sx+$sy" +repage png:- |
+        "$KUBRANO_BOARD_CHECK" --splash -
+}
+wait_until 5 splash_seen >/dev/null || fail "$(splash_seen || true)"
+
 # A point of the main window's client area below the splash, in its margin.
-read -r cx cy cw ch <<<"$(client_of "$main")"
-[ -z "$x_window" ] || read -r cx cy cw ch <<<"$(xwininfo -id "$x_window" | awk '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')"
-read -r sx sy sw sh <<<"$(frame_of "$splash")"
+read -r cx cy _ ch <<<"$(client_area "$main" "$x_window")"
 click_x=$((cx + 4)) click_y=$((cy + ch - 4))
-[ "$click_y" -ge $((sy + sh)) ] || fail "the splash covers the main window's lower margin"
+[ "$click_y" -ge "$(frame_of "$splash" | awk '{ print $2 + $4 }')" ] ||
+    fail "the splash covers the main window's lower margin"
 xdotool mousemove "$click_x" "$click_y" click 1
 main_active() { read_windows && [ "$(cut -d' ' -f2 <<<"$main")" = true ]; }
 wait_until 10 main_active || fail "a click did not activate the main window: $windows"
