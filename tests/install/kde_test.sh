@@ -8,8 +8,8 @@
 #   kde_test.sh BINARY BUILD x11       Plasma on X11: KWin is the window manager
 #
 # KWin tells each window's place, owner, stacking and activity through its
-# scripting; a screenshot of the Xvfb shows what the player sees: KWin draws its
-# whole Wayland screen into a window there.
+# scripting; a screenshot of the Xvfb shows what the player sees: on Wayland
+# KWin draws its whole screen into a window there.
 set -euo pipefail
 binary=$1
 build=$2
@@ -34,15 +34,21 @@ fi
 traced() { grep -q -- "$1" "$game_stderr"; }
 
 # The windows KWin manages, as kwin_windows gives them, in `windows`; the main
-# window's line in `main` and the other one's in `splash`.
+# window's line in `main`, the splash's in `splash`.
 read_windows() {
     windows=$(kwin_windows)
     main=$(awk '$3 == "false" && $14 == "Kubrano"' <<<"$windows")
     splash=$(awk '$3 == "true" && $14 ~ /^Kubrano/' <<<"$windows")
 }
+# Fields of a window's line.
+id_of() { cut -d' ' -f1 <<<"$1"; }
+active() { [ "$(cut -d' ' -f2 <<<"$1")" = true ]; }
+owner_of() { cut -d' ' -f4 <<<"$1"; }
+keep_above_of() { cut -d' ' -f5 <<<"$1"; }
+frame_of() { cut -d' ' -f6-9 <<<"$1"; }
+
 main_shown() { read_windows && [ -n "$main" ]; }
 wait_until 20 main_shown || fail "KWin shows no main window: ${windows:-nothing}"
-main_id=$(cut -d' ' -f1 <<<"$main")
 
 # The route: on Wayland the windows stay there and KWin draws their frames
 # (mode 2 of xdg-decoration); nothing goes to its X server.
@@ -57,35 +63,23 @@ else
     shot_window=$x_window
 fi
 
-# Fields of a window's line: frame (x y width height) and client area.
-frame_of() { cut -d' ' -f6-9 <<<"$1"; }
-client_of() { cut -d' ' -f10-13 <<<"$1"; }
-
-# KWin centres a new window on the screen by its default placement policy;
-# the centre may fall on a half pixel.
-centred() {
-    local x y w h
-    read -r x y w h <<<"$(frame_of "$1")"
-    [ $((2 * x + w - 1024)) -ge -1 ] && [ $((2 * x + w - 1024)) -le 1 ] &&
-        [ $((2 * y + h - 768)) -ge -1 ] && [ $((2 * y + h - 768)) -le 1 ]
-}
-centred "$main" || fail "the main window is at $(frame_of "$main"), not centred"
-
-# Everything below is seen and typed on the Xvfb.
+# Everything below is seen and typed on the Xvfb. It has no window manager, so
+# its keyboard goes to the window under the pointer: on Wayland KWin's, which
+# covers the screen.
 export DISPLAY=$screen_display
 
 # A window's client area "x y width height": on Wayland the surface KWin shows
-# inside its frame, on X11 the window itself.
+# inside the frame, on X11 the X window (argument 2).
 client_area() {
     if [ -n "${2:-}" ]; then
         xwininfo -id "$2" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
             /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
     else
-        client_of "$1"
+        cut -d' ' -f10-13 <<<"$1"
     fi
 }
-# The pixel checks look at the main window's client area, cut from the Xvfb's
-# screen on Wayland.
+# On Wayland the pixel checks look at the main window's client area, cut from
+# the Xvfb's screen.
 if [ -z "$x_window" ]; then
     client_shot() {
         local x y w h
@@ -96,12 +90,23 @@ if [ -z "$x_window" ]; then
     shot_window=client
 fi
 
+# KWin centres a new window on the screen by its default placement policy;
+# the centre may fall on a half pixel.
+centred() {
+    local x y w h
+    read -r x y w h <<<"$(frame_of "$1")"
+    [ $((2 * x + w - 1024)) -ge -1 ] && [ $((2 * x + w - 1024)) -le 1 ] &&
+        [ $((2 * y + h - 768)) -ge -1 ] && [ $((2 * y + h - 768)) -le 1 ]
+}
+main_placed() { read_windows && centred "$main"; }
+wait_until 10 main_placed || fail "the main window is at $(frame_of "$main"), not centred"
+
 # The icon in the title bar, left of the caption: KWin takes it from the
 # desktop entry the app id names (on X11 the window carries it too). The flask's
 # blue liquid stands out against Breeze's grey title bar.
 icon_shown() {
-    local x y w h client_y count
-    read -r x y w h <<<"$(frame_of "$main")"
+    local x y client_y count
+    read -r x y _ _ <<<"$(frame_of "$main")"
     client_y=$(client_area "$main" "$x_window" | cut -d' ' -f2)
     count=$(import -silent -window root png:- | convert png:- -crop "40x$((client_y - y))+$x+$y" +repage \
         -fx 'b - r > 0.25' -format '%[fx:round(mean * w * h)]' info:)
@@ -109,58 +114,63 @@ icon_shown() {
 }
 wait_until 10 icon_shown || fail "the title bar shows no icon"
 
-# F2 plays in the main window, which has the keyboard.
-[ "$(cut -d' ' -f2 <<<"$main")" = true ] || fail "the main window is not active"
+# F2 plays in the main window, which KWin gave the keyboard.
+main_active() { read_windows && active "$main"; }
+wait_until 10 main_active || fail "the main window is not active: $windows"
 play_a_little
+
 # What the player sees, once a game has drawn the board: the board whole in the
-# main window, at the size the rule gives. KWin's title bar is taller than the
-# layout's, so on X11 the window grows to show the board; on Wayland KWin draws
-# a frame whose size no program can learn, and the client area is the least
-# that holds the contents.
-if [ -n "$x_window" ]; then
-    whole_board --outer="$(frame_of "$main" | awk '{ print $3 "x" $4 }')"
-else
-    whole_board --least
-fi
+# main window, at the size the rule gives, centred. KWin's title bar is taller
+# than the layout's, so on X11 the window grows to show the board; on Wayland
+# KWin draws a frame whose size no program can learn, and the client area is
+# the least that holds the contents.
+board_by_the_rule() {
+    read_windows
+    if [ -n "$x_window" ]; then
+        board_seen --outer="$(frame_of "$main" | awk '{ print $3 "x" $4 }')"
+    else
+        board_seen --least
+    fi
+}
+wait_until 5 board_by_the_rule >/dev/null || fail "$(board_by_the_rule || true)"
+centred "$main" || fail "the main window is at $(frame_of "$main"), not centred"
 no_gl_driver_mapped
 
-# The splash: centred too, owned by the main window and above it, also after a
-# click in the main window.
+# The splash: centred too, owned by the main window, above it, its picture
+# whole and exact.
 xdotool key ctrl+s
-splash_shown() { read_windows && [ -n "$splash" ]; }
-wait_until 10 splash_shown || fail "Ctrl+S showed no splash window: $windows"
-[ "$(cut -d' ' -f4 <<<"$splash")" = "$main_id" ] || fail "the splash does not belong to the main window: $windows"
-centred "$splash" || fail "the splash is at $(frame_of "$splash"), not centred"
+splash_placed() { read_windows && [ -n "$splash" ] && centred "$splash"; }
+wait_until 10 splash_placed || fail "Ctrl+S showed no centred splash window: $windows"
+[ "$(owner_of "$splash")" = "$(id_of "$main")" ] || fail "the splash does not belong to the main window: $windows"
 # On X11 it asks to stay above all windows; a Wayland window cannot ask.
 want_above=true
 [ "$session" = x11 ] || want_above=false
-[ "$(cut -d' ' -f5 <<<"$splash")" = "$want_above" ] || fail "the splash's keep-above is not $want_above: $splash"
-
-# Its picture, whole and exact.
+[ "$(keep_above_of "$splash")" = "$want_above" ] || fail "the splash's keep-above is not $want_above: $splash"
 splash_window=
 [ -z "$x_window" ] || splash_window=$(xdotool search --onlyvisible --name '^Kubrano$' | grep -vx "$x_window" | head -n1)
-read -r sx sy sw sh <<<"$(client_area "$splash" "$splash_window")"
 splash_seen() {
-    import -silent -window root png:- | convert png:- -crop "${sw}x${sh}+$sx+$sy" +repage png:- |
+    local x y w h
+    read -r x y w h <<<"$(client_area "$splash" "$splash_window")"
+    import -silent -window root png:- | convert png:- -crop "${w}x${h}+$x+$y" +repage png:- |
         "$KUBRANO_BOARD_CHECK" --splash -
 }
 wait_until 5 splash_seen >/dev/null || fail "$(splash_seen || true)"
 
-# A point of the main window's client area below the splash, in its margin.
+# A click in the main window's lower margin, below the splash, activates the
+# main window; KWin keeps the splash above it.
 read -r cx cy _ ch <<<"$(client_area "$main" "$x_window")"
 click_x=$((cx + 4)) click_y=$((cy + ch - 4))
 [ "$click_y" -ge "$(frame_of "$splash" | awk '{ print $2 + $4 }')" ] ||
     fail "the splash covers the main window's lower margin"
 xdotool mousemove "$click_x" "$click_y" click 1
-main_active() { read_windows && [ "$(cut -d' ' -f2 <<<"$main")" = true ]; }
 wait_until 10 main_active || fail "a click did not activate the main window: $windows"
-[ "$(tail -n1 <<<"$windows" | cut -d' ' -f1)" = "$(cut -d' ' -f1 <<<"$splash")" ] ||
+[ "$(tail -n1 <<<"$windows" | cut -d' ' -f1)" = "$(id_of "$splash")" ] ||
     fail "the splash went behind the main window: $windows"
 
 # A second Ctrl+S brings the open splash to the front: KWin grants it the
 # activation the program asks for (xdg_activation_v1 on Wayland).
 xdotool key ctrl+s
-splash_active() { read_windows && [ "$(cut -d' ' -f2 <<<"$splash")" = true ]; }
+splash_active() { read_windows && active "$splash"; }
 wait_until 10 splash_active || fail "a second Ctrl+S did not bring the splash to the front: $windows"
 [ "$session" = x11 ] || traced 'xdg_activation_v1@[0-9]*\.activate(' || fail "the program asked for no activation"
 
