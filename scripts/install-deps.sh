@@ -24,8 +24,9 @@ package=(dpkg-dev)
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
-  weston sway mutter xwayland dbus-daemon procps kwin-wayland kwin-x11 kwin-style-breeze
-  x11-xserver-utils grim gnome-settings-daemon dconf-cli
+  weston sway mutter xwayland dbus-daemon procps
+  x11-xserver-utils grim wtype gnome-settings-daemon dconf-cli
+  kwin-wayland kwin-x11 kwin-style-breeze
   pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
   desktop-file-utils appstream appstream-compose lintian groff-base gzip
   clang libclang-rt-14-dev
