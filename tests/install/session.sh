@@ -251,8 +251,10 @@ start_kwin() {
     pids+=($!)
     wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
     kwin_log=$scratch/kwin.log
+    # What its scripts print lands in its log as "js: ..." whatever the caller's Qt logging settings.
     local kwin=(env XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" XDG_DATA_HOME="$scratch/share"
-        KWIN_COMPOSE=Q setpriv --pdeathsig TERM) # ended with the test, even when a time limit kills it
+        KWIN_COMPOSE=Q QT_LOGGING_RULES=js.debug=true QT_MESSAGE_PATTERN='%{category}: %{message}'
+        setpriv --pdeathsig TERM) # ended with the test, even when a time limit kills it
     case "$session" in
     x11)
         "${kwin[@]}" kwin_x11 --replace "$@" >"$kwin_log" 2>&1 &
