@@ -6,7 +6,7 @@
 #                                     server: the game goes there, and GNOME frames,
 #                                     centres and focuses its windows
 #   gnome_test.sh BINARY wayland-only no X server: the game stays on Wayland and
-#                                     Qt draws its frame, at the main window's size
+#                                     Qt draws its frame, the window sized by it
 set -euo pipefail
 binary=$1
 session=$2
@@ -80,21 +80,30 @@ in_xwayland_session() {
 }
 
 in_wayland_only_session() {
-    start_mutter --no-x11
+    # Nested in a window of an X server that only the test uses: its keys and its picture.
+    start_xvfb
+    start_mutter --nested --no-x11
     game_stderr=$scratch/trace
     WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
+    export DISPLAY=$nested_display
     traced() { grep -q -- "$1" "$game_stderr"; }
     wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window never appeared"
     wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
-    # GNOME offers no frames, so Qt draws one, within the main window's outer size.
+    # GNOME offers no frames, so Qt draws one, and the window's size follows it.
     ! traced '"zxdg_decoration_manager_v1"' || fail "mutter offers to draw frames after all"
     local first_geometry
     first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
         grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
-    [[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ 230,\ ([0-9]+)\)$ ]] && [ "${BASH_REMATCH[1]}" -ge 384 ] ||
-        fail "the first picture came with ${first_geometry:-no window geometry}, not 230 x 384 or taller"
-    kill "$game"
-    wait "$game" 2>/dev/null || true
+    [[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
+        fail "the first picture came without a window geometry"
+    local outer="${BASH_REMATCH[1]}x${BASH_REMATCH[2]}"
+    local screen_window
+    screen_window=$(xwininfo -root -children | awk '$2 == "\"mutter\":" { print $1; exit }')
+    [ -n "$screen_window" ] || fail "mutter drew into no window"
+    focus_window "$(printf '%d' "$screen_window")"
+    play_a_little
+    whole_board --outer="$outer"
+    quit_with_f12
     if grep -qv '^\[' "$game_stderr"; then fail "the program printed more than the protocol trace"; fi
 }
 

@@ -73,13 +73,20 @@ shot() {
 # A length of the layout in device pixels at `shot_scale`.
 scaled() { awk -v n="$1" -v s="$shot_scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
 
-# Topmost row showing `colour` (#RRGGBB) in the screenshot, or nothing. In the
-# game's window only the board's columns count: the preview beside it shows
-# the next piece in the falling piece's colour.
+# Topmost row showing `colour` (#RRGGBB) in the screenshot, or nothing. Only
+# the board's columns count: the preview beside it shows the next piece in
+# the falling piece's colour. On the whole screen the whole-board check finds
+# the board (once a tick has drawn it; the whole screen until then).
 top_row_of() {
-    local box board=()
-    [ "$shot_window" = root ] || board=(-crop "$(scaled 128)x100000+$(scaled 8)+0" +repage)
-    box=$(shot | convert png:- "${board[@]}" -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
+    local image=$scratch/top-row.png crop box
+    shot >"$image" || return 0
+    if [ "$shot_window" = root ]; then
+        crop=$("$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$image" |
+            sed -nE 's/^board at ([0-9]+),[0-9]+: ([0-9]+) x .*/\2x100000+\1+0/p') || true
+    else
+        crop="$(scaled 128)x100000+$(scaled 8)+0"
+    fi
+    box=$(convert "$image" ${crop:+-crop "$crop" +repage} -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
     case "$box" in
     0x0*) ;;
     *) echo "${box##*+}" ;;
@@ -195,9 +202,21 @@ measure_reference_memory() {
 # GNOME's compositor, headless on a 1024 x 768 screen, as a GNOME session on
 # Wayland gives it to programs: WAYLAND_DISPLAY and the session's variables,
 # and DISPLAY with XAUTHORITY for its X server unless `--no-x11` is given.
+# With `--nested` first, it draws its screen of 1024 x 768 into a window of
+# the X server DISPLAY names instead, where xdotool types into it and the
+# screen can be seen; that server stays in `nested_display`. `mutter_backend`
+# (headless unless nested) names the virtual screen's size.
+mutter_backend=(--headless --virtual-monitor 1024x768)
 start_mutter() {
     local socket=kubrano-gnome-$$ runner
-    dbus-run-session -- mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display "$socket" "$@" \
+    nested_display=
+    if [ "${1:-}" = --nested ]; then
+        shift
+        nested_display=$DISPLAY
+        mutter_backend=(--nested)
+        export MUTTER_DEBUG_DUMMY_MODE_SPECS=${MUTTER_DEBUG_DUMMY_MODE_SPECS:-1024x768}
+    fi
+    dbus-run-session -- mutter "${mutter_backend[@]}" --wayland --wayland-display "$socket" "$@" \
         >"$scratch/mutter.log" 2>&1 &
     runner=$!
     mutter_ready() { grep -q 'Using Wayland display' "$scratch/mutter.log" && test -S "$XDG_RUNTIME_DIR/$socket"; }

@@ -57,13 +57,15 @@ no_gl_driver_mapped
 
 # Keys through the compositor's virtual keyboard, into the focused window;
 # the screen through its screencopy. The program binds the keyboard once
-# wtype's appears, within the wait before the key; F2 is held a moment.
+# wtype's appears, within the wait before the key; F2 is held a moment. The
+# keyboard stays until the checks are done: without one the window is not
+# active, and the game waits.
 export WAYLAND_DISPLAY=$socket
-wtype -s 3000 -P F2 -s 200 -p F2 &
+wtype -s 3000 -P F2 -s 200 -p F2 -s 60000 &
 typist=$!
+pids+=("$typist")
 keyboard_entered() { grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$game_stderr"; }
 wait_until 3 keyboard_entered || fail "the program did not take the virtual keyboard in time"
-wait "$typist" || fail "wtype could not type"
 shot_command="grim -"
 shot_scale=$scale
 wait_until 10 shows_falling_piece || fail "F2 brought no piece"
