@@ -19,8 +19,9 @@ game=(
 # dpkg-buildflags and dpkg-shlibdeps, for the package.
 package=(dpkg-dev)
 # Test and benchmark libraries; private X servers, window managers and
-# compositors with the tools that drive them; the sound servers; the
-# validators; clang for the fuzzer; what the asset tools draw with.
+# compositors with the tools that drive them, look at them and set their
+# scale (xrdb, grim, wtype, GNOME's settings daemon and dconf); the sound
+# servers; the validators; clang for the fuzzer; what the asset tools draw with.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick

@@ -11,11 +11,10 @@ ProcessStart::ProcessStart() {
     const std::vector<DisplayCandidate> candidates = CandidateDisplays(ProcessEnvironment);
     problem_ = DisplayProblem(candidates, connect);
     if (problem_) return;
-    ApplyProcessSettings(
-        ChooseFrameRoute(check_.Reached(), check_.CompositorDrawsFrames(), ProcessEnvironment, [&] {
-            const auto x11 = X11Candidate(candidates);
-            return x11 && connect(*x11);
-        }));
+    ApplyProcessSettings(ChooseFrameRoute(check_.Reached(), check_.Compositor(), ProcessEnvironment, [&] {
+        const auto x11 = X11Candidate(candidates);
+        return x11 && connect(*x11);
+    }));
 }
 
 }  // namespace kubrano

@@ -74,9 +74,10 @@ bool FirstPlacement::nativeEventFilter(const QByteArray& eventType, void* messag
 void FirstPlacement::CheckFrame() {
     // Without a window manager no frame comes, and the first placement stands.
     const std::optional<QMargins> frame = FrameExtentsOf(window_);
-    if (!frame || *frame == placedFor_) return;
+    if (!frame) return;
     if (stage_ == Stage::Placed) {
         // Where the window is now is the window manager's or the user's choice.
+        if (*frame == placedFor_) return;
         placedFor_ = frame;
         window_.resize(ClientSize(frame));
         return;
@@ -84,7 +85,7 @@ void FirstPlacement::CheckFrame() {
     // The window manager's answer to the question at Show comes first, and
     // its frame for the window as it maps it may differ (a tool window's
     // title bar is lower): each counts until the window is on the screen.
-    Place(frame);
+    if (*frame != placedFor_) Place(frame);
     if (exposed_) Settle();
 }
 

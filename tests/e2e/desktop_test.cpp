@@ -13,10 +13,12 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "tests/e2e/process_stop.h"
 #include "tests/e2e/shown_pictures.h"
@@ -53,6 +55,7 @@ struct DesktopKind {
     bool windowManager = true;
     int dpi = 96;
     QSize screen = Screen;
+    QString windowManagerConfig = {};  // openbox's rc.xml, if not the user's
 
     double Scale() const { return dpi / 96.0; }
 };
@@ -63,7 +66,10 @@ class Desktop {
 public:
     explicit Desktop(bool windowManager) : Desktop(DesktopKind{.windowManager = windowManager}) {}
     explicit Desktop(const DesktopKind& kind)
-        : server_({.depth = 24, .screen = kind.screen, .windowManager = kind.windowManager}),
+        : server_({.depth = 24,
+                   .screen = kind.screen,
+                   .windowManager = kind.windowManager,
+                   .windowManagerConfig = kind.windowManagerConfig}),
           kind_(kind),
           env_(server_.Environment()) {
         env_.insert("QT_QPA_PLATFORM", "xcb");
@@ -97,6 +103,18 @@ public:
         // Without a window manager nothing is in front but it anyway.
         if (!window.isEmpty() && kind_.windowManager) Run(XDOTOOL, {"windowactivate", "--sync", window});
         return window;
+    }
+
+    // Ctrl+S, and the splash window it shows beside `main`; empty if none came.
+    QString ShowSplash(const QString& main) const {
+        Run(XDOTOOL, {"key", "ctrl+s"});
+        QString splash;
+        WaitFor(5s, [&] {
+            for (const QString& w : GameWindows())
+                if (w != main) splash = w;
+            return !splash.isEmpty();
+        });
+        return splash;
     }
 
     QStringList GameWindows() const {
@@ -213,19 +231,58 @@ TEST_P(DesktopPlacement, SplashIsACopyOfItsPicture) {
     const QString main = desktop.StartGame();
     ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
     ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
-    desktop.Run(XDOTOOL, {"key", "ctrl+s"});
-    QString splash;
-    ASSERT_TRUE(WaitFor(5s, [&] {
-        for (const QString& w : desktop.GameWindows())
-            if (w != main) splash = w;
-        return !splash.isEmpty();
-    })) << "Ctrl+S showed no splash window";
+    const QString splash = desktop.ShowSplash(main);
+    ASSERT_FALSE(splash.isEmpty()) << "Ctrl+S showed no splash window";
     std::optional<std::string> problem;
     const bool copied = WaitFor(5s, [&] {
         problem = kubrano::e2e::SplashMismatch(desktop.Shot().copy(desktop.Client(splash)), kind.Scale());
         return !problem;
     });
     EXPECT_TRUE(copied) << *problem;
+}
+
+// A window manager that changes its frame once the window is placed (a
+// theme with a larger title font): the window follows it in place, to the
+// least size that shows the whole board.
+TEST(DesktopFrameChange, MainWindowFollowsATallerTitleBar) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath("rc.xml");
+    QFile defaults(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly)) << "openbox's rc.xml is missing";
+    const QString theme = QString::fromUtf8(defaults.readAll());
+    const auto writeFontSize = [&](int points) {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QString(theme)
+                       .replace(QRegularExpression("<size>\\d+</size>"),
+                                QStringLiteral("<size>%1</size>").arg(points))
+                       .toUtf8());
+    };
+    writeFontSize(8);
+    Desktop desktop(DesktopKind{.windowManagerConfig = config});
+    ASSERT_TRUE(desktop.Started());
+    const QString main = desktop.StartGame();
+    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
+    ASSERT_TRUE(WaitFor(5s, [&] { return desktop.Outer(main).size() == QSize(230, 384); }))
+        << "outer " << Describe(desktop.Outer(main));
+
+    writeFontSize(20);
+    desktop.Run(OPENBOX, {"--reconfigure"});
+    QRect outer;
+    const bool grown = WaitFor(5s, [&] { return (outer = desktop.Outer(main)).height() > 384; });
+    EXPECT_TRUE(grown) << "outer " << Describe(outer) << ", frame "
+                       << desktop.Property(main, "_NET_FRAME_EXTENTS").toStdString();
+
+    ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
+    desktop.Run(XDOTOOL, {"key", "F2"});
+    std::optional<kubrano::e2e::BoardSeen> seen;
+    std::string why;
+    const bool byTheRule = WaitFor(5s, [&] {
+        seen = kubrano::e2e::LookAtBoard(desktop.Shot().copy(desktop.Client(main)), 1);
+        return seen && kubrano::e2e::SizeByTheRule(*seen, desktop.Outer(main).size(), 1, &why);
+    });
+    ASSERT_TRUE(seen.has_value()) << "no board on the screen";
+    EXPECT_TRUE(byTheRule) << why << seen->Describe();
 }
 
 constexpr QSize Dense{2048, 1536};
@@ -242,14 +299,8 @@ TEST(DesktopSplash, IsAToolWindowOfTheMainWindowOnTopCentredByItsOuterSize) {
     ASSERT_TRUE(desktop.Started());
     const QString main = desktop.StartGame();
     ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
-    desktop.Run(XDOTOOL, {"key", "ctrl+s"});
-
-    QString splash;
-    ASSERT_TRUE(WaitFor(5s, [&] {
-        for (const QString& w : desktop.GameWindows())
-            if (w != main) splash = w;
-        return !splash.isEmpty();
-    })) << "Ctrl+S showed no splash window";
+    const QString splash = desktop.ShowSplash(main);
+    ASSERT_FALSE(splash.isEmpty()) << "Ctrl+S showed no splash window";
 
     // Transient for the main window and a utility window: task bars leave it out.
     const QString transientFor = desktop.Run(XPROP, {"-id", splash, "WM_TRANSIENT_FOR"});

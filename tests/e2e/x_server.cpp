@@ -24,7 +24,7 @@ XServer::XServer(const XServerOptions& options) {
     const QString display = QString::fromUtf8(xvfb_.readLine()).trimmed();
     if (!display.startsWith(':')) return;
     display_ = display;
-    if (options.windowManager) StartWindowManager();
+    if (options.windowManager) StartWindowManager(options.windowManagerConfig);
 }
 
 XServer::~XServer() {
@@ -44,9 +44,11 @@ void XServer::Kill() {
     xvfb_.waitForFinished(5000);
 }
 
-void XServer::StartWindowManager() {
+void XServer::StartWindowManager(const QString& config) {
     windowManager_.setProcessEnvironment(Environment());
-    windowManager_.start(QStringLiteral(OPENBOX), {"--sm-disable"});
+    QStringList args{"--sm-disable"};
+    if (!config.isEmpty()) args << "--config-file" << config;
+    windowManager_.start(QStringLiteral(OPENBOX), args);
     if (!windowManager_.waitForStarted(5000)) return;
     // Ready once it names itself on the root window as the manager of the screen.
     const auto end = Clock::now() + 10s;

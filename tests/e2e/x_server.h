@@ -11,9 +11,10 @@
 namespace kubrano::e2e {
 
 struct XServerOptions {
-    int depth = 24;              // bits per pixel of the screen: 24, 16, 15 or 8
-    QSize screen{1024, 768};     // its size in pixels
-    bool windowManager = false;  // openbox, ready to manage windows once the server is
+    int depth = 24;                    // bits per pixel of the screen: 24, 16, 15 or 8
+    QSize screen{1024, 768};           // its size in pixels
+    bool windowManager = false;        // openbox, ready to manage windows once the server is
+    QString windowManagerConfig = {};  // openbox's rc.xml to read instead of the user's
 };
 
 class XServer {
@@ -33,7 +34,7 @@ public:
     void Kill();
 
 private:
-    void StartWindowManager();
+    void StartWindowManager(const QString& config);
 
     QProcess xvfb_;
     QProcess windowManager_;

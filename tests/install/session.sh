@@ -100,9 +100,18 @@ top_row_of() {
 # the size by the rule too. Prints what it saw; fails where that is wrong.
 board_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$@" -; }
 
-# Fails the test unless the whole-board check holds within a few seconds.
+# Fails the test unless the whole-board check holds within a few seconds;
+# prints what it saw.
 whole_board() {
     wait_until 5 board_seen "$@" >/dev/null || fail "$(board_seen "$@" || true)"
+    echo "whole board $*: $(board_seen "$@")"
+}
+
+# Fails the test unless `shot_window`, the splash window, shows a copy of its
+# picture at `shot_scale` within a few seconds.
+splash_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" --splash -; }
+whole_splash() {
+    wait_until 5 splash_seen >/dev/null || fail "$(splash_seen || true)"
 }
 
 FALLING='#AEC9E4'
@@ -230,6 +239,32 @@ start_mutter() {
         fail "mutter named no X display"
     XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n1) || fail "mutter left no X authority"
     export DISPLAY XAUTHORITY
+}
+
+# Starts the game with its Wayland trace in `game_stderr` (set to a file of
+# the scratch folder) and fails unless its main window stays on Wayland, drawn
+# at `scale`, with no window on the session's X server.
+start_game_on_wayland_at_scale() {
+    local scale=$1
+    shift
+    game_stderr=$scratch/trace
+    WAYLAND_DEBUG=client start_game "$@" 2>"$game_stderr"
+    traced() { grep -q -- "$1" "$game_stderr"; }
+    wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window did not stay on Wayland"
+    wait_until 10 traced "wl_surface@[0-9]*\\.set_buffer_scale($scale)" || fail "the window is not drawn at scale $scale"
+    [ -z "$(xdotool search --name '^Kubrano$' 2>/dev/null)" ] || fail "a window went to the session's X server"
+}
+
+# The outer size, "WxH" in device pixels at `scale` (1 unless given), that
+# the window geometry of the first picture in the Wayland trace `trace` gives
+# (a window in Qt's frame: the frame included).
+first_picture_outer() {
+    local trace=$1 scale=${2:-1} geometry
+    geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$trace" |
+        grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
+    [[ $geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
+        fail "the first picture came without a window geometry"
+    echo "$((BASH_REMATCH[1] * scale))x$((BASH_REMATCH[2] * scale))"
 }
 
 # The window's outer rectangle "x y width height": its own and the frame the

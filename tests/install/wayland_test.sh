@@ -18,11 +18,7 @@ wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano
 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
 wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
 # The window's outer size, Qt's frame included, from the first picture on.
-first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
-    grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
-[[ $first_geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
-    fail "the first picture came without a window geometry"
-outer="${BASH_REMATCH[1]}x${BASH_REMATCH[2]}"
+outer=$(first_picture_outer "$game_stderr")
 
 # Weston leaves the frame to the program, so Qt draws the title bar: above the
 # window's blue client area, a line of text (the caption and the buttons)
