@@ -30,6 +30,7 @@ test=(
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
   weston sway mutter xwayland dbus-daemon procps
   x11-xserver-utils grim wtype gnome-settings-daemon dconf-cli
+  kwin-wayland kwin-x11 kwin-style-breeze
   pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
   desktop-file-utils appstream appstream-compose appstream-util lintian groff-base mandoc gzip python3
   clang libclang-rt-14-dev

@@ -71,12 +71,7 @@ centred_main_window() {
 in_xwayland_session() {
     # The same binary on a plain X server first: the memory it needs there.
     start_xvfb
-    start_game "$binary"
-    focus_window "$(visible_window '^Kubrano$')"
-    play_a_little
-    local reference_kb
-    reference_kb=$(peak_memory_kb)
-    quit_with_f12
+    measure_reference_memory "$binary"
 
     start_mutter
     game_stderr=$scratch/stderr

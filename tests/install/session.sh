@@ -197,6 +197,17 @@ peak_memory_kb() {
     awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
 }
 
+# Plays a little with `binary` on the plain X server of DISPLAY and sets
+# `reference_kb` to the most memory it held: what the same program may cost on
+# a desktop.
+measure_reference_memory() {
+    start_game "$1"
+    focus_window "$(visible_window '^Kubrano$')"
+    play_a_little
+    reference_kb=$(peak_memory_kb)
+    quit_with_f12
+}
+
 # GNOME's compositor, headless on a 1024 x 768 screen, as a GNOME session on
 # Wayland gives it to programs: WAYLAND_DISPLAY and the session's variables,
 # and DISPLAY with XAUTHORITY for its X server unless `--no-x11` is given.
@@ -281,4 +292,102 @@ package_in() {
 start_game() {
     SDL_AUDIODRIVER=dummy timeout 60 "$@" &
     game=$!
+}
+
+# KDE Plasma's compositor, KWin, with KWin's default settings (kept in the
+# scratch folder) and what is installed there with
+# `cmake --install BUILD --prefix "$scratch"` among its applications, as a
+# Plasma session gives it to programs: its session bus and variables.
+#   start_kwin x11      kwin_x11 as the window manager of the Xvfb (start_xvfb first)
+#   start_kwin wayland  kwin_wayland drawing on the CPU into a window of the Xvfb,
+#                       with its X server for older programs: WAYLAND_DISPLAY and
+#                       DISPLAY of that X server. The Xvfb, where KWin's whole
+#                       screen is seen and xdotool types, stays in `nest_display`.
+# More arguments go to KWin. kwin_script talks to it.
+start_kwin() {
+    local session=$1
+    shift
+    # The session's bus, starting no services on demand (session-bus.conf).
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/session-bus.conf" --nofork \
+        --address="$DBUS_SESSION_BUS_ADDRESS" >"$scratch/dbus.log" 2>&1 &
+    pids+=($!)
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
+    kwin_log=$scratch/kwin.log
+    # What its scripts print lands in its log as "js: ..." whatever the caller's Qt logging settings.
+    local kwin=(env XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" XDG_DATA_HOME="$scratch/share"
+        KWIN_COMPOSE=Q QT_LOGGING_RULES=js.debug=true QT_MESSAGE_PATTERN='%{category}: %{message}'
+        setpriv --pdeathsig TERM) # ended with the test, even when a time limit kills it
+    case "$session" in
+    x11)
+        "${kwin[@]}" kwin_x11 --replace "$@" >"$kwin_log" 2>&1 &
+        pids+=($!)
+        export XDG_SESSION_TYPE=x11
+        ;;
+    wayland)
+        # The installed binary carries a file capability (cap_sys_resource) that
+        # containers cannot grant, so the kernel refuses to run it; a copy has none.
+        cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
+        # KWin picks a free X display number itself and tells it to the programs
+        # it starts once its X server is up: this one writes it down.
+        printf '#!/bin/sh\necho "$DISPLAY" >%s.new && mv %s.new %s\n' \
+            "$scratch/kwin-x" "$scratch/kwin-x" "$scratch/kwin-x" >"$scratch/tell-x"
+        chmod +x "$scratch/tell-x"
+        local socket=kubrano-kwin-$$
+        "${kwin[@]}" "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width 1024 --height 768 \
+            --socket "$socket" --xwayland "$@" "$scratch/tell-x" >"$kwin_log" 2>&1 &
+        pids+=($!)
+        wait_until 30 test -s "$scratch/kwin-x" || { cat "$kwin_log" >&2; fail "KWin did not start its X server"; }
+        nest_display=$DISPLAY
+        DISPLAY=$(cat "$scratch/kwin-x")
+        export WAYLAND_DISPLAY=$socket DISPLAY XDG_SESSION_TYPE=wayland
+        ;;
+    *) fail "no KWin session named '$session'" ;;
+    esac
+    export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+    kwin_answers() { kwin_call /Scripting org.freedesktop.DBus.Introspectable.Introspect >/dev/null 2>&1; }
+    wait_until 30 kwin_answers || { cat "$kwin_log" >&2; fail "KWin did not come up on its session bus"; }
+}
+
+# Calls KWin's `method` on object `path` with dbus-send's typed arguments and
+# prints the reply's last value.
+kwin_call() {
+    local path=$1 method=$2
+    shift 2
+    dbus-send --session --print-reply --dest=org.kde.KWin "$path" "$method" "$@" |
+        awk 'NR > 1 { last = $NF } END { print last }'
+}
+
+# Runs the JavaScript `body` in KWin (its scripting, over D-Bus) and prints the
+# lines it gives `say`, once KWin has said the script ran to its end.
+kwin_script() {
+    local file name id
+    file=$(mktemp "$scratch/probe-XXXXXX.js")
+    name=$(basename "$file" .js)
+    {
+        echo "function say(line) { print('$name ' + line); }"
+        echo "$1"
+        echo "print('$name end');"
+    } >"$file"
+    id=$(kwin_call /Scripting org.kde.kwin.Scripting.loadScript string:"$file" string:"$name") ||
+        fail "KWin did not load a script"
+    kwin_call "/$id" org.kde.kwin.Script.run >/dev/null || fail "KWin did not run its script $id"
+    ran() { grep -q "js: $name end\$" "$kwin_log"; }
+    wait_until 10 ran || fail "KWin's script did not run to its end: $(grep "$name" "$kwin_log")"
+    kwin_call /Scripting org.kde.kwin.Scripting.unloadScript string:"$name" >/dev/null
+    sed -n "s/^js: $name \(.*\)\$/\1/p" "$kwin_log" | grep -vx end
+}
+
+# One line per window KWin manages, bottom of the stack first:
+#   id active transient owner keep-above frame-x y width height client-x y width height caption
+# `owner` is the id of the window it belongs to, or -; the client rectangle is
+# the window's own surface on Wayland, its frame on X11.
+kwin_windows() {
+    kwin_script '
+        var all = workspace.clientList().slice().sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
+        function rect(r) { return [r.x, r.y, r.width, r.height].join(" "); }
+        all.forEach(function (w) {
+            say([w.internalId, w.active, w.transient, w.transientFor ? w.transientFor.internalId : "-",
+                 w.keepAbove, rect(w.frameGeometry), rect(w.bufferGeometry), w.caption].join(" "));
+        });'
 }
