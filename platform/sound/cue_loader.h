@@ -9,12 +9,6 @@
 
 namespace kubrano {
 
-// The rate and channel count of an output; samples are always signed 16-bit.
-struct OutputFormat {
-    int rate;
-    int channels;
-};
-
 // Working room for SDL's in-place conversion, kept from one cue to the next.
 // SDL asks for many times the input and touches much of it: a fresh, zeroed
 // buffer for every cue cost more than the conversion itself.
