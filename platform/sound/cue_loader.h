@@ -23,7 +23,8 @@ private:
 };
 
 // Decodes a RIFF WAVE file and converts it to the output format (mono is copied
-// to every channel). Empty when the bytes are not a wave file SDL can read.
+// to every channel). Empty when the bytes are not a wave file SDL can read, or
+// there is no memory to convert it in.
 SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format, ConversionRoom& room);
 SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format);
 

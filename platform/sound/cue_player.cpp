@@ -49,12 +49,16 @@ void ConvertThenKeepStream(CueChannel& channel, Gate* after) {
 
 CuePlayer::CuePlayer(std::chrono::milliseconds closeAfter) : channel_(MakeChannel(closeAfter)) {}
 
-void CuePlayer::Start(std::shared_ptr<Gate> after) {
+void CuePlayer::Start(std::shared_ptr<Gate> after, const ThreadMaker& makeThread) {
     if (soundThread_) return;
     startAfter_ = std::move(after);
     soundThread_.emplace(
-        [channel = channel_, after = startAfter_] { ConvertThenKeepStream(*channel, after.get()); },
-        Patience);
+        [channel = channel_, after = startAfter_] { ConvertThenKeepStream(*channel, after.get()); }, Patience,
+        makeThread);
+    if (!soundThread_->Started()) {
+        channel_->output = SoundOutput::Unavailable;
+        channel_->mixer.DropPending();
+    }
 }
 
 CuePlayer::~CuePlayer() {

@@ -26,11 +26,12 @@ public:
     CuePlayer(const CuePlayer&) = delete;
     CuePlayer& operator=(const CuePlayer&) = delete;
 
-    // Starts the sound thread, once; shows and prints nothing on failure.
-    // Cues started before are heard then, unless they are too old by then.
+    // Starts the sound thread, made by `makeThread`, once; shows and prints
+    // nothing on failure. Without a thread the player is as without a device.
+    // Cues started before are heard then, from where they would be by then.
     // Given a gate, the thread makes its first SDL call only once the gate
     // opens, and leaves without any if the player goes first.
-    void Start(std::shared_ptr<Gate> after = nullptr);
+    void Start(std::shared_ptr<Gate> after = nullptr, const ThreadMaker& makeThread = MakeSystemThread);
 
     // Starts a new playback of the cue from its beginning and returns at
     // once, over any playbacks still sounding; never waits, locks or loads.
