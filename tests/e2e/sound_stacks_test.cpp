@@ -73,11 +73,11 @@ double Energy(std::span<const std::int16_t> samples) {
     return sum;
 }
 
-// The samples of cue `cue`, in the stream's format, from `from` after its start to its end.
-std::span<const std::int16_t> CueFrom(const SampleBuffer& cue, Clock::duration from) {
+// Samples in the stream's format, from `from` after their start to their end.
+std::span<const std::int16_t> SamplesFrom(std::span<const std::int16_t> samples, Clock::duration from) {
     const auto frames = std::chrono::duration_cast<std::chrono::milliseconds>(from).count() * 48;
-    const auto at = std::min(cue.size(), static_cast<std::size_t>(std::max<long>(frames, 0)) * 2);
-    return std::span(cue).subspan(at);
+    const auto at = std::min(samples.size(), static_cast<std::size_t>(std::max<long>(frames, 0)) * 2);
+    return samples.subspan(at);
 }
 
 std::chrono::milliseconds LengthOf(Cue cue) {
@@ -257,9 +257,9 @@ TEST(SoundSuspendedSink, OnlyWhatWouldStillBeSoundingIsHeardOnceItResumes) {
     const SampleBuffer ohoh = LoadCue(CueWave(CueOhoh), StreamFormat);
     // What the first cue has left from the resume on, give or take the time a
     // server takes to let the stream run again.
-    EXPECT_LE(Energy(heard), 1.2 * Energy(CueFrom(ohoh, resumed - started - 100ms)))
+    EXPECT_LE(Energy(heard), 1.2 * Energy(SamplesFrom(ohoh, resumed - started - 100ms)))
         << "more was heard than would still be sounding";
-    EXPECT_GE(Energy(heard), 0.5 * Energy(CueFrom(ohoh, resumed - started + 500ms)))
+    EXPECT_GE(Energy(heard), 0.5 * Energy(SamplesFrom(ohoh, resumed - started + 500ms)))
         << "the cue was not heard on once the sink resumed";
 }
 
@@ -274,7 +274,8 @@ bool Stopped(pid_t pid) {
 
 // The game is stopped (as in a debugger, or a suspended laptop's lid) while
 // its start cue sounds, and continued once that cue would have ended: none
-// of it is heard afterwards.
+// of it is heard afterwards. The sink is recorded throughout: a recorder
+// that joins a server while one of its clients is stopped may wait for it.
 TEST_P(SoundServers, GameStoppedUnderACueHearsNoneOfItWhenItGoesOn) {
     const PrivateSoundStack stack(GetParam());
     QProcess game;
@@ -282,6 +283,8 @@ TEST_P(SoundServers, GameStoppedUnderACueHearsNoneOfItWhenItGoesOn) {
     ASSERT_FALSE(window.isEmpty()) << "the main window never appeared";
     ASSERT_TRUE(Focus(window));
     const auto pid = static_cast<pid_t>(game.processId());
+    SinkRecording recording(stack);
+    const auto recordingFrom = Clock::now();
     Xdotool({"key", "F2"});
     const auto started = Clock::now();
     ASSERT_TRUE(Eventually([&] { return PlaybackStreams(stack.PulseAddress()) > 0; }, 10s))
@@ -289,15 +292,18 @@ TEST_P(SoundServers, GameStoppedUnderACueHearsNoneOfItWhenItGoesOn) {
     kill(pid, SIGSTOP);
     ASSERT_TRUE(Eventually([&] { return Stopped(pid); }, 5s));
     std::this_thread::sleep_until(started + LengthOf(CueStart) + 500ms);
-    SinkRecording recording(stack);
+    const auto continued = Clock::now();
     kill(pid, SIGCONT);
     ASSERT_TRUE(Eventually([&] { return !Stopped(pid); }, 5s));
     // What the stream would still play comes out before it closes.
     EXPECT_TRUE(Eventually([&] { return !HasThreadNamed(pid, "SDLAudioP"); }, 20s))
         << "the stream stayed open";
     const std::vector<std::int16_t> heard = recording.Finish();
+    // From a little before the continue, for the sink's clock against this one.
+    const auto sinceContinued = SamplesFrom(heard, continued - recordingFrom - 300ms);
     const SampleBuffer cue = LoadCue(CueWave(CueStart), StreamFormat);
-    EXPECT_LT(Energy(heard), 0.01 * Energy(cue)) << "the cue went on after its time";
+    // A buffer mixed before the stop may still reach the sink after it.
+    EXPECT_LT(Energy(sinceContinued), 0.05 * Energy(cue)) << "the cue went on after its time";
     Stop(game);
 }
 
