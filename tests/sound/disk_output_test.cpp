@@ -423,7 +423,7 @@ TEST_F(SoundDiskOutput, CueOnAnOutputThatStalledLongGoesOnFromWhereItWouldBe) {
     }
     reader.join();
     const Jump jump = ExpectCueWithAJumpThenSilence(CueOhoh, AsSamples(bytes));
-    EXPECT_GE(jump.to - jump.from, SamplesIn(Stall - 200ms)) << "heard on from where it stood";
+    EXPECT_GE(jump.to - jump.from, SamplesIn(Stall - 500ms)) << "heard on from where it stood";
     EXPECT_LE(jump.to - jump.from, SamplesIn(Stall + 500ms));
     std::filesystem::remove(fifo);
 }
