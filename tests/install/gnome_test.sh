@@ -141,6 +141,7 @@ in_wayland_only_session() {
     local outer
     outer=$(first_picture_outer "$game_stderr")
     focus_nested_mutter
+    wait_until 10 active_on_wayland || fail "the main window never became the active one"
     play_a_little
     whole_board --outer="$outer"
     quit_with_f12
@@ -185,6 +186,7 @@ in_framebuffer_scaled_session() {
     outer=$(first_picture_outer "$game_stderr")
     export DISPLAY=$nested_display
     focus_nested_mutter
+    wait_until 10 active_on_wayland || fail "the main window never became the active one"
     play_a_little
     whole_board --outer="$outer"
     quit_with_f12

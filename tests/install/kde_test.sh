@@ -117,6 +117,7 @@ wait_until 10 icon_shown || fail "the title bar shows no icon"
 # F2 plays in the main window, which KWin gave the keyboard.
 main_active() { read_windows && active "$main"; }
 wait_until 10 main_active || fail "the main window is not active: $windows"
+[ "$session" = x11 ] || wait_until 10 active_on_wayland || fail "the program never took its window for the active one"
 play_a_little
 
 # What the player sees, once a game has drawn the board: the board whole in the

@@ -144,6 +144,17 @@ focus_window() {
     wait_until 5 has_focus "$1" || fail "window $1 never took the keyboard focus"
 }
 
+# Whether a window of the program on Wayland has the keyboard and has since
+# answered a configure (the trace in game_stderr). Qt 6.4 makes a window the
+# active one only as it acknowledges the configure that says so, and a
+# shortcut pressed before that finds no active window and is lost.
+active_on_wayland() {
+    awk '/wl_keyboard@[0-9]+\.enter\(/ { entered = 1; acked = 0 }
+         /wl_keyboard@[0-9]+\.leave\(/ { entered = 0 }
+         entered && /-> xdg_surface@[0-9]+\.ack_configure\(/ { acked = 1 }
+         END { exit !(entered && acked) }' "$game_stderr"
+}
+
 # With the game window focused: F2 starts a game, a piece appears and falls,
 # and Space drops it to rest.
 play_a_little() {

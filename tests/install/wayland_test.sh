@@ -51,6 +51,7 @@ keyboard_entered_since() {
         grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' | tail -n1 | grep -q '\.enter('
 }
 wait_until 10 keyboard_entered_since 'set_app_id(' || fail "the program never got the keyboard"
+wait_until 10 active_on_wayland || fail "the main window never became the active one"
 play_a_little
 # Qt's title bar is taller than the layout's: the window grows to show the
 # whole board, as it would for a window manager's frame.
