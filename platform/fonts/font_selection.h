@@ -29,8 +29,10 @@ struct FontRequest {
 // The families Qt would draw `text` (UTF-32) with for these requests, from
 // every font `config` holds: for each request, the first family fontconfig
 // ranks that has Latin (as Qt chooses), the families asked where installed,
-// and for each character that a face of those lacks, the first family
-// ranked that has it (Qt's glyph fallback).
+// and for each character drawn that a face of those lacks, the first family
+// ranked that has it (Qt's glyph fallback). Fontconfig ranks every font only
+// where its best font for the request cannot tell: that ranking costs more
+// than everything else the selection does.
 std::vector<std::string> FamiliesDrawnWith(FcConfig* config, const std::vector<FontRequest>& requests,
                                            const std::u32string& text);
 
