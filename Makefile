@@ -30,6 +30,14 @@ CTEST = ctest --output-on-failure -j$(JOBS)
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
 PACKAGE_CXXFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $(shell $(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)
 PACKAGE_LDFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
+# The same package from the same sources, whenever and wherever it is built: the
+# archive's times are the last commit's (the changelog's in a tree without git),
+# the binary records none, and the folders' names reach neither the binary nor
+# its build ID. dpkg-buildflags maps this folder to "."; the build folder is
+# mapped last, so that it wins.
+SOURCE_DATE_EPOCH ?= $(shell git -C $(CURDIR) log -1 --format=%ct 2>/dev/null || \
+	dpkg-parsechangelog -l $(CURDIR)/dist/changelog -S Timestamp)
+PACKAGE_MAP = -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build-package
 
 .PHONY: all deps deps-game deps-package game build test run bench test-sanitize test-thread install package soak fuzz clean
 
@@ -93,11 +101,12 @@ install: game
 # The Debian package, built as a packager would: hardened, no tests, tools or benchmarks.
 # GoogleTest and Google Benchmark are made unfindable, so needing them would fail here.
 package: deps-package
-	CXXFLAGS="$(PACKAGE_CXXFLAGS)" LDFLAGS="$(PACKAGE_LDFLAGS)" cmake --no-warn-unused-cli -S . -B $(PACKAGE_DIR) \
+	cmake --no-warn-unused-cli -S . -B $(PACKAGE_DIR) \
+		-DCMAKE_CXX_FLAGS="$(PACKAGE_CXXFLAGS) $(PACKAGE_MAP)" -DCMAKE_EXE_LINKER_FLAGS="$(PACKAGE_LDFLAGS)" \
 		-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKUBRANO_BENCHMARKS=OFF -DKUBRANO_TOOLS=OFF \
 		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
-	cd $(PACKAGE_DIR) && cpack -G DEB
+	cd $(PACKAGE_DIR) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 
 # The rules under libFuzzer with both sanitizers; `make fuzz FUZZ_SECONDS=600` for longer.
 fuzz: deps

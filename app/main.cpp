@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     kubrano::SetUpApplication(start.GtkLookInsteadOfTheme());
-    QTranslator qtGerman;
-    kubrano::InstallQtGermanStrings(qtGerman);
+    kubrano::GermanKeyNames keyNames;
+    QApplication::installTranslator(&keyNames);
+    // After the key names: the texts shown include the menu's shortcuts.
     kubrano::ApplyFontSettings(kubrano::FontsDrawnWith(), kubrano::TextsShown());
 
     int status = 0;
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
         kubrano::TFSplash FSplash(&FAnwendung);
         FAnwendung.SetSplash(&FSplash);
 
-        const kubrano::FirstPlacement placement(FAnwendung, kubrano::MainWindowOuterSize);
+        const kubrano::FirstPlacement placement(FAnwendung, [&](const std::optional<QMargins>& frame) {
+            return FAnwendung.ClientSizeFor(frame);
+        });
         FAnwendung.show();
         status = QApplication::exec();
     }

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "shell/look/size_rule.h"
 #include "shell/look/texts.h"
 #include "shell/look/window_look.h"
 
@@ -116,6 +117,13 @@ void TFAnwendung::BuildContents() {
     DXDraw1.setGeometry(8, 8, 128, 320);
     DXDVorschau.setGeometry(144, 120, 64, 64);
     resize(MainWindowClientSize());
+}
+
+QSize TFAnwendung::ClientSizeFor(const std::optional<QMargins>& frame) const {
+    return kubrano::ClientSizeFor(MainWindowOuterSize, {.scale = devicePixelRatioF(),
+                                                        .frame = frame,
+                                                        .menuBarHeight = menuWidget()->sizeHint().height(),
+                                                        .contents = content_.childrenRect()});
 }
 
 void TFAnwendung::BuildMenu() {

@@ -40,6 +40,10 @@ public:
     // The splash window that "Splash" shows; created after this window.
     void SetSplash(QWidget* splash);
 
+    // The client area, in Qt's pixels, inside a frame of device pixels (none
+    // where the compositor draws it and does not tell): see size_rule.h.
+    QSize ClientSizeFor(const std::optional<QMargins>& frame) const;
+
     // Menu commands.
     void MMNewClick();
     void MMPauseClick();

@@ -1,6 +1,6 @@
 #include "app/splash_window.h"
 
-#include <QPixmap>
+#include <QImage>
 
 #include "assets/pictures/picture_resources.h"
 #include "shell/look/texts.h"
@@ -16,13 +16,12 @@ TFSplash::TFSplash(QWidget* mainWindow)
     setFixedSize(533, 216);
     // Natural size from the top-left corner: the last columns and row stay outside.
     ISplash.setGeometry(0, 0, 537, 217);
-    ISplash.setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TFSplash::showEvent(QShowEvent* event) {
     // Decoded when first wanted: the window is hidden at start, and decoding
     // would hold up the main window's first frame.
-    if (ISplash.pixmap().isNull()) ISplash.setPixmap(QPixmap(QString::fromUtf8(SplashPath)));
+    if (!ISplash.HasPicture()) ISplash.SetPicture(QImage(QString::fromUtf8(SplashPath)));
     QWidget::showEvent(event);
 }
 

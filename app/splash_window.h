@@ -2,9 +2,9 @@
 // The splash window FSplash: one picture, no behaviour of its own. A tool
 // window of the main window, so it has no task-bar entry of its own.
 
-#include <QLabel>
 #include <QWidget>
 
+#include "shell/draw/picture_box.h"
 #include "shell/look/first_placement.h"
 
 namespace kubrano {
@@ -18,7 +18,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel ISplash;
+    PictureBox ISplash;
     FirstPlacement placement_{*this};  // centred on the first showing only
 };
 

@@ -21,8 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's German strings give the menu its "Strg+" shortcut words. SDL is loaded
-# at run time (2.0.16 brought SDL_TLSCleanup), so no library dependency shows it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libsdl2-2.0-0 (>= 2.0.16)")
+# SDL is loaded at run time (2.0.16 brought SDL_TLSCleanup), so no library
+# dependency shows it. The menu's German key names are the program's own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.16)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-dejavu-core")
 include(CPack)

@@ -9,26 +9,30 @@
 set -euo pipefail
 
 # The compiler, CMake, Qt and SDL with the headers the game includes, Qt's
-# Wayland plug-in, and the font and Qt's translations the game shows.
+# Wayland plug-in, and the font the game shows.
 game=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev libxcb1-dev
   libfontconfig-dev libsdl2-dev
-  fonts-dejavu-core qt6-translations-l10n
+  fonts-dejavu-core
 )
 # dpkg-buildflags and dpkg-shlibdeps, for the package.
 package=(dpkg-dev)
 # Test and benchmark libraries; private X servers, window managers and
-# compositors with the tools that drive them; the sound servers; the
-# validators; clang for the fuzzer; what the asset tools draw with; what a
-# desktop installs that Qt reads at start-up (its fonts, the accessibility
-# bus, the GTK platform theme), for the start-up benchmark's desktop setting.
+# compositors with the tools that drive them, look at them and set their
+# scale (xrdb, grim, wtype, GNOME's settings daemon and dconf); the sound
+# servers; the validators; clang for the fuzzer; what the asset tools draw
+# with; what a desktop installs that Qt reads at start-up (its fonts, the
+# accessibility bus, the GTK platform theme), for the start-up benchmark's
+# desktop setting.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox x11-xkb-utils xkb-data imagemagick
   weston sway mutter xwayland dbus-daemon procps
+  x11-xserver-utils grim wtype gnome-settings-daemon dconf-cli
+  kwin-wayland kwin-x11 kwin-style-breeze
   pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
-  desktop-file-utils appstream appstream-compose lintian groff-base gzip
+  desktop-file-utils appstream appstream-compose appstream-util lintian groff-base mandoc gzip python3
   clang libclang-rt-14-dev
   fonts-dejavu-extra librsvg2-bin
   fonts-noto-core fonts-noto-cjk fonts-urw-base35 at-spi2-core qt6-gtk-platformtheme

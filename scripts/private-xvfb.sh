@@ -4,7 +4,7 @@
 
 private_xvfb_script=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/private-xvfb
 
-# start_private_xvfb LOG [--depth=N] [MORE_XVFB_ARGUMENTS...]
+# start_private_xvfb LOG [--depth=N] [--size=WxH] [MORE_XVFB_ARGUMENTS...]
 # Starts the server with its messages in LOG and sets `xvfb_pid` and
 # `display` (":N"); returns 1 when it did not come up (the script's time limit).
 start_private_xvfb() {

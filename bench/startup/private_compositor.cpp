@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -33,6 +35,10 @@ PrivateCompositor::PrivateCompositor(CompositorKind kind) : kind_(kind) {
     socket_ = "wayland-bench";
     if (kind == CompositorKind::Gnome || kind == CompositorKind::GnomeWithoutX11) {
         StartGnome(env, kind == CompositorKind::Gnome);
+        return;
+    }
+    if (kind == CompositorKind::PlasmaWayland || kind == CompositorKind::PlasmaX11) {
+        StartPlasma(env, kind == CompositorKind::PlasmaWayland);
         return;
     }
     if (kind == CompositorKind::Sway) {
@@ -113,15 +119,120 @@ void PrivateCompositor::StartGnome(QProcessEnvironment env, bool withX11) {
     throw std::runtime_error("mutter did not start");
 }
 
-std::vector<std::string> PrivateCompositor::ClientEnvironment() const {
-    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + runtime_.path().toStdString(), "WAYLAND_DISPLAY=" + socket_};
-    if (kind_ == CompositorKind::Sway || kind_ == CompositorKind::Weston) {
-        env.push_back("QT_QPA_PLATFORM=wayland");
-        return env;
+QString PrivateCompositor::StartSessionBus(const QProcessEnvironment& env) {
+    const QString dir = runtime_.path();
+    const QString address = "unix:path=" + dir + "/bus";
+    bus_.emplace(QStringLiteral("dbus-daemon"),
+                 QStringList{"--config-file=" SESSION_BUS_CONFIG, "--nofork", "--address=" + address}, env);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!QFile::exists(dir + "/bus")) {
+        bus_->WaitFor(0ms);
+        if (bus_->Ended() || std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the session bus did not start");
+        std::this_thread::sleep_for(10ms);
     }
-    // No platform named: the program takes its own way.
-    env.insert(env.end(), {"QT_QPA_PLATFORM=", "XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=GNOME",
-                           "DISPLAY=" + xDisplay_, "XAUTHORITY=" + xAuthority_});
+    return address;
+}
+
+void PrivateCompositor::StartPlasma(QProcessEnvironment env, bool wayland) {
+    const QString dir = runtime_.path();
+    busAddress_ = StartSessionBus(env).toStdString();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(busAddress_));
+    // KWin's defaults, not the settings of whoever measures.
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        env.insert(folder, dir + "/" + QString::fromLatin1(folder).toLower());
+    env.insert("KWIN_COMPOSE", "Q");  // drawing on the CPU
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto waitFor = [&](const std::function<bool()>& up, const char* what) {
+        while (!up()) {
+            process_->WaitFor(0ms);
+            if (process_->Ended() || std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error(what);
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    if (!wayland) {
+        xServer_.emplace();
+        if (!xServer_->Running()) throw std::runtime_error("Xvfb did not start");
+        xDisplay_ = xServer_->Display().toStdString();
+        env.insert("DISPLAY", xServer_->Display());
+        process_.emplace(QStringLiteral("kwin_x11"), QStringList{"--replace"}, env);
+        // Ready once it names itself on the root window as the manager of the screen.
+        waitFor(
+            [&] {
+                const auto said = e2e::RunForOutput(QStringLiteral("xprop"),
+                                                    {"-root", "_NET_SUPPORTING_WM_CHECK"}, env, 5s);
+                return said && said->contains("window id");
+            },
+            "kwin_x11 did not start");
+        return;
+    }
+    // The installed binary carries a file capability (cap_sys_resource) that
+    // containers cannot grant, so the kernel refuses to run it; a copy has none.
+    const QString kwin = dir + "/kwin_wayland";
+    if (!QFile::copy(QStandardPaths::findExecutable("kwin_wayland"), kwin) ||
+        !QFile::setPermissions(kwin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        throw std::runtime_error("cannot copy kwin_wayland");
+    // KWin picks a free X display number itself and tells it to the programs it
+    // starts once its X server is up: this one writes it down.
+    const QString told = dir + "/x-display", tell = dir + "/tell-x";
+    QFile script(tell);
+    const QByteArray text = "#!/bin/sh\necho \"$DISPLAY\" >" + told.toUtf8() + ".new && mv " + told.toUtf8() +
+                            ".new " + told.toUtf8() + "\n";
+    if (!script.open(QIODevice::WriteOnly) || script.write(text) != text.size() ||
+        !script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        throw std::runtime_error("cannot write the X display's teller");
+    script.close();
+    process_.emplace(kwin,
+                     QStringList{"--virtual", "--width", "1024", "--height", "768", "--socket",
+                                 QString::fromStdString(socket_), "--xwayland", tell},
+                     env);
+    waitFor(
+        [&] {
+            QFile file(told);
+            if (!QFile::exists(dir + "/" + QString::fromStdString(socket_)) ||
+                !file.open(QIODevice::ReadOnly))
+                return false;
+            xDisplay_ = file.readAll().trimmed().toStdString();
+            return !xDisplay_.empty();
+        },
+        "kwin_wayland did not start");
+}
+
+std::vector<std::string> PrivateCompositor::ClientEnvironment() const {
+    const std::string runtime = "XDG_RUNTIME_DIR=" + runtime_.path().toStdString();
+    const std::string wayland = "WAYLAND_DISPLAY=" + socket_;
+    switch (kind_) {
+        case CompositorKind::Sway:
+        case CompositorKind::Weston:
+            return {runtime, wayland, "QT_QPA_PLATFORM=wayland"};
+        case CompositorKind::Gnome:
+        case CompositorKind::GnomeWithoutX11:
+            // No platform named: the program takes its own way.
+            return {runtime,
+                    wayland,
+                    "QT_QPA_PLATFORM=",
+                    "XDG_SESSION_TYPE=wayland",
+                    "XDG_CURRENT_DESKTOP=GNOME",
+                    "DISPLAY=" + xDisplay_,
+                    "XAUTHORITY=" + xAuthority_};
+        case CompositorKind::PlasmaWayland:
+        case CompositorKind::PlasmaX11:
+            break;
+    }
+    std::vector<std::string> env{runtime,
+                                 "QT_QPA_PLATFORM=",
+                                 "DISPLAY=" + xDisplay_,
+                                 "XAUTHORITY=",
+                                 "XDG_CURRENT_DESKTOP=KDE",
+                                 "KDE_FULL_SESSION=true",
+                                 "KDE_SESSION_VERSION=5",
+                                 "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
+    if (kind_ == CompositorKind::PlasmaWayland) {
+        env.insert(env.end(), {wayland, "XDG_SESSION_TYPE=wayland"});
+    } else {
+        env.push_back("XDG_SESSION_TYPE=x11");
+    }
     return env;
 }
 

@@ -4,9 +4,11 @@
 // watched until anything but black appears there; in a minimal setting and
 // in one like a player's desktop (desktop_setting.h). Then the same on private
 // headless Wayland compositors (sway, Weston, GNOME's mutter with and without
-// its X server), where the first buffer the program attaches, read from its
-// protocol trace, counts as its first frame, or, for a program that goes to
-// the compositor's X server, the first line painted in its window.
+// its X server, KDE's KWin), where the first buffer the program attaches, read
+// from its protocol trace, counts as its first frame, or, for a program that
+// goes to the compositor's X server, the first line painted in its window; and
+// in Plasma on X11, KWin managing a private Xvfb, by the first line painted in
+// the program's window.
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +33,7 @@
 #include "bench/startup/x_window_frames.h"
 
 namespace {
+using kubrano::bench::Median;
 
 using kubrano::bench::FrameWatch;
 using kubrano::bench::MeasureStart;
@@ -236,6 +239,19 @@ int main(int argc, char** argv) {
                    x11Frame);
         PrintRatio("peak memory on GNOME without X11 / on X11, game (frames drawn by Qt)", gnome->memoryMb,
                    x11Memory);
+    }
+    // Plasma: on Wayland KWin draws the frames, so the game must cost no more
+    // there than on X11; on X11 KWin is the window manager, whose own work
+    // before the first frame is no cost of the game's.
+    if (const auto plasma =
+            MeasureOnCompositor(CompositorKind::PlasmaWayland, "Plasma Wayland", paths, runs, settle)) {
+        PrintRatio("start-up on Plasma Wayland / on X11, game", plasma->frameMs, x11Frame, "<= 1.1");
+        PrintRatio("peak memory on Plasma Wayland / on X11, game", plasma->memoryMb, x11Memory, "<= 1.1");
+    }
+    if (const auto plasma =
+            MeasureOnCompositor(CompositorKind::PlasmaX11, "Plasma X11", paths, runs, settle)) {
+        PrintRatio("start-up on Plasma X11 / on X11, game", plasma->frameMs, x11Frame);
+        PrintRatio("peak memory on Plasma X11 / on X11, game", plasma->memoryMb, x11Memory, "<= 1.1");
     }
     return 0;
 }

@@ -75,11 +75,15 @@ bool MiddleLinePainted(xcb_connection_t* connection, xcb_window_t window) {
 }  // namespace
 
 XWindowFrames::XWindowFrames(const std::string& display, const std::string& authorityFile) {
-    const std::optional<Cookie> cookie = FirstCookie(authorityFile);
-    if (!cookie) throw std::runtime_error("no cookie in " + authorityFile);
-    xcb_auth_info_t auth{static_cast<int>(cookie->name.size()), const_cast<char*>(cookie->name.data()),
-                         static_cast<int>(cookie->data.size()), const_cast<char*>(cookie->data.data())};
-    connection_ = xcb_connect_to_display_with_auth_info(display.c_str(), &auth, nullptr);
+    if (authorityFile.empty()) {
+        connection_ = xcb_connect(display.c_str(), nullptr);
+    } else {
+        const std::optional<Cookie> cookie = FirstCookie(authorityFile);
+        if (!cookie) throw std::runtime_error("no cookie in " + authorityFile);
+        xcb_auth_info_t auth{static_cast<int>(cookie->name.size()), const_cast<char*>(cookie->name.data()),
+                             static_cast<int>(cookie->data.size()), const_cast<char*>(cookie->data.data())};
+        connection_ = xcb_connect_to_display_with_auth_info(display.c_str(), &auth, nullptr);
+    }
     if (xcb_connection_has_error(connection_) != 0) {
         xcb_disconnect(connection_);
         throw std::runtime_error("cannot connect to " + display);

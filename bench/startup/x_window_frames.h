@@ -1,6 +1,7 @@
 #pragma once
 // First frames on an X server that keeps no picture of its root window
-// (Xwayland), seen in the windows themselves: the window manager lists them
+// (Xwayland), or whose windows a window manager frames and composites, seen
+// in the windows themselves: the window manager lists them
 // on the root (_NET_CLIENT_LIST), and a line through the middle of one that
 // is not black has been painted.
 
@@ -12,7 +13,8 @@ namespace kubrano::bench {
 
 class XWindowFrames {
 public:
-    // Connects with the first cookie in `authorityFile`; throws when it cannot.
+    // Connects with the first cookie in `authorityFile`, or with none when it
+    // is empty; throws when it cannot.
     XWindowFrames(const std::string& display, const std::string& authorityFile);
     ~XWindowFrames();
     XWindowFrames(const XWindowFrames&) = delete;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 namespace kubrano {
@@ -24,21 +25,118 @@ std::vector<std::string> SplitPlatforms(const std::string& list) {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Lists the compositor's globals: whether it offers to draw window frames.
-bool OffersServerSideFrames(wl_display* display) {
-    static constexpr wl_registry_listener Listener = {
-        [](void* offered, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                *static_cast<bool*>(offered) = true;
-        },
-        [](void*, wl_registry*, std::uint32_t) {},
-    };
-    bool offered = false;
+// xdg-output, which no header of the system's carries: the manager's
+// get_xdg_output and the output's logical_size, the rest unused.
+const wl_interface* NoTypes[] = {nullptr, nullptr};
+extern const wl_interface XdgOutputInterface;
+const wl_interface* GetXdgOutputTypes[] = {&XdgOutputInterface, &wl_output_interface};
+const wl_message XdgOutputManagerRequests[] = {{"destroy", "", NoTypes},
+                                               {"get_xdg_output", "no", GetXdgOutputTypes}};
+const wl_interface XdgOutputManagerInterface = {"zxdg_output_manager_v1", 2, 2,
+                                                XdgOutputManagerRequests, 0, nullptr};
+const wl_message XdgOutputRequests[] = {{"destroy", "", NoTypes}};
+const wl_message XdgOutputEvents[] = {{"logical_position", "ii", NoTypes},
+                                      {"logical_size", "ii", NoTypes},
+                                      {"done", "", NoTypes},
+                                      {"name", "2s", NoTypes},
+                                      {"description", "2s", NoTypes}};
+const wl_interface XdgOutputInterface = {"zxdg_output_v1", 2, 1, XdgOutputRequests, 5, XdgOutputEvents};
+
+struct XdgOutputListener {
+    void (*logicalPosition)(void*, wl_proxy*, std::int32_t, std::int32_t);
+    void (*logicalSize)(void*, wl_proxy*, std::int32_t, std::int32_t);
+    void (*done)(void*, wl_proxy*);
+    void (*name)(void*, wl_proxy*, const char*);
+    void (*description)(void*, wl_proxy*, const char*);
+};
+
+// One output as the compositor describes it.
+struct Output {
+    wl_output* output = nullptr;
+    wl_proxy* xdgOutput = nullptr;
+    int modeWidth = 0;
+    int scale = 1;
+    int logicalWidth = 0;  // 0: not told
+};
+
+struct Globals {
+    bool decorations = false;
+    wl_proxy* xdgOutputManager = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs;
+};
+
+constexpr wl_output_listener OutputListener = {
+    [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
+       const char*, std::int32_t) {},
+    [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t, std::int32_t) {
+        if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->modeWidth = width;
+    },
+    [](void*, wl_output*) {},
+    [](void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = factor; },
+    [](void*, wl_output*, const char*) {},
+    [](void*, wl_output*, const char*) {},
+};
+
+constexpr XdgOutputListener LogicalSizeListener = {
+    [](void*, wl_proxy*, std::int32_t, std::int32_t) {},
+    [](void* data, wl_proxy*, std::int32_t width, std::int32_t) {
+        static_cast<Output*>(data)->logicalWidth = width;
+    },
+    [](void*, wl_proxy*) {},
+    [](void*, wl_proxy*, const char*) {},
+    [](void*, wl_proxy*, const char*) {},
+};
+
+constexpr wl_registry_listener RegistryListener = {
+    [](void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+        auto& globals = *static_cast<Globals*>(data);
+        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
+            globals.decorations = true;
+        } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
+            // Version 2 tells the scale.
+            auto output = std::make_unique<Output>();
+            output->output =
+                static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
+            wl_output_add_listener(output->output, &OutputListener, output.get());
+            globals.outputs.push_back(std::move(output));
+        } else if (std::strcmp(interface, XdgOutputManagerInterface.name) == 0 && version >= 2) {
+            globals.xdgOutputManager =
+                static_cast<wl_proxy*>(wl_registry_bind(registry, name, &XdgOutputManagerInterface, 2));
+        }
+    },
+    [](void*, wl_registry*, std::uint32_t) {},
+};
+
+// Lists the compositor's globals and its outputs' scales and sizes.
+CompositorTraits TraitsOf(wl_display* display) {
+    Globals globals;
     wl_registry* const registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &Listener, &offered);
-    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_add_listener(registry, &RegistryListener, &globals);
+    // The globals, then the outputs' modes and scales.
+    bool answered = wl_display_roundtrip(display) >= 0 && wl_display_roundtrip(display) >= 0;
+    if (answered && globals.xdgOutputManager) {
+        for (const auto& output : globals.outputs) {
+            output->xdgOutput = wl_proxy_marshal_constructor(globals.xdgOutputManager, 1, &XdgOutputInterface,
+                                                             nullptr, output->output);
+            wl_proxy_add_listener(
+                output->xdgOutput,
+                reinterpret_cast<void (**)()>(const_cast<XdgOutputListener*>(&LogicalSizeListener)),
+                output.get());
+        }
+        answered = wl_display_roundtrip(display) >= 0;
+    }
+    CompositorTraits traits;
+    traits.drawsFrames = answered && globals.decorations;
+    for (const auto& output : globals.outputs) {
+        // Without xdg-output a scaled output is taken to be laid out in logical pixels, as most are.
+        const bool logical = output->logicalWidth == 0 || output->logicalWidth < output->modeWidth;
+        if (answered && output->scale > 1 && logical) traits.scalesX11Windows = true;
+        if (output->xdgOutput) wl_proxy_destroy(output->xdgOutput);
+        wl_output_destroy(output->output);
+    }
+    if (globals.xdgOutputManager) wl_proxy_destroy(globals.xdgOutputManager);
     wl_registry_destroy(registry);
-    return answered && offered;
+    return traits;
 }
 
 }  // namespace
@@ -59,7 +157,7 @@ DisplayCheck::DisplayCheck() = default;
 DisplayCheck::~DisplayCheck() = default;
 
 bool DisplayCheck::Connect(const DisplayCandidate& candidate) {
-    compositorDrawsFrames_ = false;
+    compositor_ = {};
     const bool reached =
         candidate.kind == DisplayKind::Wayland ? ConnectWayland(candidate.name) : ConnectX11(candidate.name);
     if (reached) reached_ = candidate.kind;
@@ -82,7 +180,7 @@ bool DisplayCheck::ConnectWayland(const std::string& name) {
     if (name.rfind('/', 0) != 0 && (!runtime || runtime->empty())) return false;
     wl_display* const display = wl_display_connect(name.empty() ? nullptr : name.c_str());
     if (display == nullptr) return false;
-    compositorDrawsFrames_ = OffersServerSideFrames(display);
+    compositor_ = TraitsOf(display);
     wl_display_disconnect(display);
     return true;
 }

@@ -15,6 +15,16 @@ namespace kubrano {
 
 enum class DisplayKind { X11, Wayland };
 
+// What a Wayland compositor offers that decides where the windows go.
+struct CompositorTraits {
+    // It offers to draw window frames itself (xdg-decoration).
+    bool drawsFrames = false;
+    // It lays a scaled output out in logical pixels (its logical size is
+    // smaller than its mode), so the windows of its X server, which know no
+    // scale, are drawn at scale 1 and enlarged, blurred.
+    bool scalesX11Windows = false;
+};
+
 struct DisplayCandidate {
     DisplayKind kind;
     std::string name;  // as the environment gives it; empty when not set
@@ -48,9 +58,8 @@ public:
     void Release();
     // The kind of the display last reached.
     DisplayKind Reached() const { return reached_; }
-    // Whether the display last reached is a Wayland compositor that offers to
-    // draw window frames itself.
-    bool CompositorDrawsFrames() const { return compositorDrawsFrames_; }
+    // What the display last reached offers, if it is a Wayland compositor.
+    const CompositorTraits& Compositor() const { return compositor_; }
     // The desktop's XSETTINGS on the X display held; none where none is.
     XSettings DesktopXSettings() const;
 
@@ -61,7 +70,7 @@ private:
     struct XConnection;
     std::unique_ptr<XConnection> held_;
     DisplayKind reached_ = DisplayKind::X11;
-    bool compositorDrawsFrames_ = false;
+    CompositorTraits compositor_;
 };
 
 }  // namespace kubrano

@@ -13,11 +13,13 @@ bool UserChoseWaylandFrames(const EnvironmentLookup& environment) {
 
 }  // namespace
 
-FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames,
+FrameRoute ChooseFrameRoute(DisplayKind reached, const CompositorTraits& compositor,
                             const EnvironmentLookup& environment, const std::function<bool()>& x11Reachable) {
     if (reached != DisplayKind::Wayland || UserChoseWaylandFrames(environment))
         return FrameRoute::AsQtChooses;
-    if (compositorDrawsFrames) return FrameRoute::CompositorFrames;
+    if (compositor.drawsFrames) return FrameRoute::CompositorFrames;
+    // Sharp at the screen's density, in Qt's frames, rather than enlarged from the X server.
+    if (compositor.scalesX11Windows) return FrameRoute::AsQtChooses;
     // Qt would draw the frames: the X server instead, unless the user named a
     // platform (an empty name is none, to Qt as well).
     const bool platformNamed = !environment("QT_QPA_PLATFORM").value_or("").empty();

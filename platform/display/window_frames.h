@@ -8,7 +8,11 @@
 // compositor offers to draw frames (sway, KDE), Qt is told to leave them to it.
 // Where it does not (GNOME, Weston) but runs an X server for older programs,
 // the windows go there: the desktop's window manager frames and places them,
-// and no GL driver is loaded.
+// and no GL driver is loaded. Unless the compositor would enlarge that X
+// server's windows (a scaled output laid out in logical pixels: Weston with
+// --scale, GNOME with scale-monitor-framebuffer), which blurs every pixel:
+// there the windows stay on Wayland, drawn at the output's scale, and Qt's
+// frames with their GL driver are the price of a sharp picture.
 
 #include <functional>
 
@@ -18,7 +22,7 @@ namespace kubrano {
 
 // Each route but Qt's own sets one of Qt's variables (process_settings.h).
 enum class FrameRoute {
-    AsQtChooses,       // X11, or Wayland with the frames Qt's settings give
+    AsQtChooses,       // X11, or Wayland with the frames Qt's settings give (Qt's own unless told)
     CompositorFrames,  // native Wayland, frames drawn by the compositor: QT_WAYLAND_DISABLE_WINDOWDECORATION
     X11Frames,         // the Wayland session's X server, frames drawn by its window manager: QT_QPA_PLATFORM
 };
@@ -27,7 +31,7 @@ enum class FrameRoute {
 // the session's X server and is asked only where that route is in question.
 // A choice of the user's always wins: a platform named in QT_QPA_PLATFORM, or
 // any of Qt's Wayland frame, buffer and shell settings, even an empty one.
-FrameRoute ChooseFrameRoute(DisplayKind reached, bool compositorDrawsFrames,
+FrameRoute ChooseFrameRoute(DisplayKind reached, const CompositorTraits& compositor,
                             const EnvironmentLookup& environment, const std::function<bool()>& x11Reachable);
 
 }  // namespace kubrano

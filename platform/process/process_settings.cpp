@@ -35,8 +35,9 @@ Value Always(const char* value) { return value; }
 const std::vector<EnvironmentDefault>& EnvironmentDefaults() {
     static const std::vector<EnvironmentDefault> defaults = {
         {{SettingKind::Environment, "QT_QPA_PLATFORM",
-          "xcb where a Wayland compositor draws no frames (GNOME, Weston) and runs an X server: its window "
-          "manager frames, centres and stacks the windows, and no GL driver is loaded (window_frames.h)",
+          "xcb where a Wayland compositor draws no frames (GNOME, Weston) and runs an X server whose windows "
+          "it would not enlarge: its window manager frames, centres and stacks the windows, and no GL driver "
+          "is loaded (window_frames.h)",
           "Qt 6.4, whose Wayland client draws frames only through its GL buffer integration"},
          [](FrameRoute route) { return route == FrameRoute::X11Frames ? Always("xcb") : std::nullopt; }},
         {{SettingKind::Environment, "QT_WAYLAND_DISABLE_WINDOWDECORATION",

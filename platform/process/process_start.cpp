@@ -14,11 +14,10 @@ ProcessStart::ProcessStart() {
     const std::vector<DisplayCandidate> candidates = CandidateDisplays(ProcessEnvironment);
     problem_ = DisplayProblem(candidates, connect);
     if (problem_) return;
-    const FrameRoute route =
-        ChooseFrameRoute(check_.Reached(), check_.CompositorDrawsFrames(), ProcessEnvironment, [&] {
-            const auto x11 = X11Candidate(candidates);
-            return x11 && connect(*x11);
-        });
+    const FrameRoute route = ChooseFrameRoute(check_.Reached(), check_.Compositor(), ProcessEnvironment, [&] {
+        const auto x11 = X11Candidate(candidates);
+        return x11 && connect(*x11);
+    });
     std::optional<GtkLook> gtk;
     const bool onX11 = check_.Reached() == DisplayKind::X11;
     const std::string plugin =

@@ -11,6 +11,9 @@ KeyBindings MakeAssigns() {
     b[StateLeft] = {vk::Letter('R'), vk::Left, vk::Numpad4};
     b[StateRight] = {vk::Letter('T'), vk::Right, vk::Numpad6};
     b[StateButton(1)] = {vk::Space, vk::Letter('K'), 0};
+    // The full table of bindings as the game has always had it, kept whole: no
+    // rule reads buttons 2, 4, 5 or 9, so these keys set states that change
+    // nothing. F2 starts a new game through the menu's shortcut, not through here.
     b[StateButton(2)] = {vk::Letter('X'), vk::Return, 0};
     b[StateButton(4)] = {vk::Letter('R'), 0, 0};
     b[StateButton(5)] = {vk::Letter('T'), 0, 0};

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 
 #include "assets/pictures/picture_resources.h"
 #include "platform/devices/stream_identity.h"
@@ -29,11 +28,11 @@ QFont FontOfGtkName(const std::string& name) {
     return QFont(text.left(split), static_cast<int>(text.mid(split + 1).toFloat()));
 }
 
-bool InstallQtGermanStrings(QTranslator& translator) {
-    if (!translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    QApplication::installTranslator(&translator);
-    return true;
+QString GermanKeyNames::translate(const char* context, const char* sourceText, const char*, int) const {
+    // Qt names the modifiers of a shortcut's native text in this context.
+    if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Ctrl") == 0)
+        return QString::fromUtf8(texts::CtrlKey);
+    return {};  // Qt's own word
 }
 
 }  // namespace kubrano

@@ -20,8 +20,14 @@ void SetUpApplication(const std::optional<GtkLook>& gtkLook = std::nullopt);
 // last space, the size after it in whole points.
 QFont FontOfGtkName(const std::string& name);
 
-// Loads Qt's own German strings into `translator` and installs it, so
-// shortcuts read "Strg+H". Without them the English words stay; returns which.
-bool InstallQtGermanStrings(QTranslator& translator);
+// The German words of the menu's shortcuts ("Strg+H"), the program's own:
+// installed on the application, they need no catalogue of Qt's. Every other
+// text of Qt's stays as Qt has it.
+class GermanKeyNames : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override;
+};
 
 }  // namespace kubrano

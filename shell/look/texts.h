@@ -26,6 +26,8 @@ inline constexpr const char* MenuClose = "Beenden";
 inline constexpr const char* MenuHelp = "Hilfe";
 inline constexpr const char* MenuHelpText = "Anleitung";
 inline constexpr const char* MenuSplash = "Splash";
+// The Ctrl key as the menu names it in a shortcut: "Strg+H".
+inline constexpr const char* CtrlKey = "Strg";
 
 inline constexpr const char* ScoreCaption = "Score";
 inline constexpr const char* LinesCaption = "Lines";

@@ -30,7 +30,9 @@ std::vector<FontRequest> FontsDrawnWith();
 // the menu's shortcuts and the boxes' button, in the translation installed.
 std::u32string TextsShown();
 
-// The main window's outer size: frame, title bar and menu bar included.
+// The main window's outer size as the layout was made for it: frame, title
+// bar and menu bar included. The window keeps it where it shows every content
+// whole (size_rule.h).
 inline constexpr QSize MainWindowOuterSize{230, 384};
 // Client area with menu before the frame is known: the outer size itself.
 QSize MainWindowClientSize();

@@ -72,45 +72,62 @@ TEST(WindowFrames, RouteFollowsWhoCanDrawFramesAndTheUsersChoice) {
     using enum FrameRoute;
     const struct {
         DisplayKind reached;
-        bool compositorDraws;
+        CompositorTraits compositor;
         bool x11Answers;
         Environment environment;
         FrameRoute route;
     } cases[] = {
-        {DisplayKind::X11, false, true, {}, AsQtChooses},
-        {DisplayKind::Wayland, true, true, {}, CompositorFrames},
+        {DisplayKind::X11, {}, true, {}, AsQtChooses},
+        {DisplayKind::Wayland, {.drawsFrames = true}, true, {}, CompositorFrames},
         {DisplayKind::Wayland,
-         true,
+         {.drawsFrames = true},
          false,
          {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_SESSION_TYPE", "wayland"}},
          CompositorFrames},
-        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", "0"}}, AsQtChooses},
-        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", ""}}, AsQtChooses},
-        {DisplayKind::Wayland, true, true, {{"QT_WAYLAND_DECORATION", "bradient"}}, AsQtChooses},
         {DisplayKind::Wayland,
+         {.drawsFrames = true},
          true,
+         {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", "0"}},
+         AsQtChooses},
+        {DisplayKind::Wayland,
+         {.drawsFrames = true},
+         true,
+         {{"QT_WAYLAND_DISABLE_WINDOWDECORATION", ""}},
+         AsQtChooses},
+        {DisplayKind::Wayland,
+         {.drawsFrames = true},
+         true,
+         {{"QT_WAYLAND_DECORATION", "bradient"}},
+         AsQtChooses},
+        {DisplayKind::Wayland,
+         {.drawsFrames = true},
          true,
          {{"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl"}},
          AsQtChooses},
-        {DisplayKind::Wayland, false, true, {}, X11Frames},
-        {DisplayKind::Wayland, false, false, {}, AsQtChooses},
-        {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", "wayland"}}, AsQtChooses},
-        {DisplayKind::Wayland, false, true, {{"QT_QPA_PLATFORM", ""}}, X11Frames},
-        {DisplayKind::Wayland, false, true, {{"QT_WAYLAND_SHELL_INTEGRATION", "xdg-shell"}}, AsQtChooses},
-        {DisplayKind::Wayland, false, true, {{"QT_WAYLAND_DECORATION", "bradient"}}, AsQtChooses},
+        {DisplayKind::Wayland, {}, true, {}, X11Frames},
+        {DisplayKind::Wayland, {}, false, {}, AsQtChooses},
+        {DisplayKind::Wayland, {}, true, {{"QT_QPA_PLATFORM", "wayland"}}, AsQtChooses},
+        {DisplayKind::Wayland, {}, true, {{"QT_QPA_PLATFORM", ""}}, X11Frames},
+        {DisplayKind::Wayland, {}, true, {{"QT_WAYLAND_SHELL_INTEGRATION", "xdg-shell"}}, AsQtChooses},
+        {DisplayKind::Wayland, {}, true, {{"QT_WAYLAND_DECORATION", "bradient"}}, AsQtChooses},
+        // Its X server's windows would be enlarged, blurred: Wayland at the screen's density.
+        {DisplayKind::Wayland, {.scalesX11Windows = true}, true, {}, AsQtChooses},
+        {DisplayKind::Wayland, {.drawsFrames = true, .scalesX11Windows = true}, true, {}, CompositorFrames},
+        {DisplayKind::Wayland, {.scalesX11Windows = true}, true, {{"QT_QPA_PLATFORM", ""}}, AsQtChooses},
     };
     for (const auto& c : cases) {
         bool asked = false;
-        const FrameRoute route = ChooseFrameRoute(c.reached, c.compositorDraws, LookupIn(c.environment), [&] {
+        const FrameRoute route = ChooseFrameRoute(c.reached, c.compositor, LookupIn(c.environment), [&] {
             asked = true;
             return c.x11Answers;
         });
         EXPECT_EQ(route, c.route) << "reached " << (c.reached == DisplayKind::X11 ? "X11" : "Wayland")
-                                  << ", compositor draws: " << c.compositorDraws
+                                  << ", compositor draws: " << c.compositor.drawsFrames
+                                  << ", scales X11: " << c.compositor.scalesX11Windows
                                   << ", X11 answers: " << c.x11Answers
                                   << ", variables: " << c.environment.size();
         // Connecting to an X server costs round trips, and may start one.
-        if (c.reached == DisplayKind::X11 || c.compositorDraws) {
+        if (c.reached == DisplayKind::X11 || c.compositor.drawsFrames || c.compositor.scalesX11Windows) {
             EXPECT_FALSE(asked) << "asked the X server";
         }
     }

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <set>
 
 #include "tests/e2e/process_stop.h"
+#include "tests/e2e/shown_pictures.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
 
@@ -49,17 +52,34 @@ bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done)
     return false;
 }
 
+// What the desktop is made of: a window manager or none, and the density
+// the desktop tells X programs (Xft.dpi; 96 is scale 1) on a screen of `screen`.
+struct DesktopKind {
+    bool windowManager = true;
+    int dpi = 96;
+    QSize screen = Screen;
+    QString windowManagerConfig = {};  // openbox's rc.xml, if not the user's
+
+    double Scale() const { return dpi / 96.0; }
+};
+
 // An X server with its own display number, optionally a window manager, and
 // the game; all ended with the session.
 class Desktop {
 public:
-    explicit Desktop(bool windowManager)
-        : server_({.depth = 24, .windowManager = windowManager}),
-          windowManager_(windowManager),
+    explicit Desktop(bool windowManager) : Desktop(DesktopKind{.windowManager = windowManager}) {}
+    explicit Desktop(const DesktopKind& kind)
+        : server_({.depth = 24,
+                   .screen = kind.screen,
+                   .windowManager = kind.windowManager,
+                   .windowManagerConfig = kind.windowManagerConfig}),
+          kind_(kind),
           env_(server_.Environment()) {
         env_.insert("QT_QPA_PLATFORM", "xcb");
         env_.insert("SDL_AUDIODRIVER", "dummy");
         env_.remove("QT_SCALE_FACTOR");
+        // As a desktop's settings daemon tells it, before any program starts.
+        if (kind.dpi != 96 && Started()) Run(XRDB, {"-merge"}, QStringLiteral("Xft.dpi: %1\n").arg(kind.dpi));
     }
     ~Desktop() { kubrano::e2e::Stop(game_); }
 
@@ -68,10 +88,12 @@ public:
     bool Started() const { return server_.Running(); }
     QString Display() const { return server_.Display(); }
 
-    QString Run(const char* program, const QStringList& args) const {
+    QString Run(const char* program, const QStringList& args, const QString& input = {}) const {
         QProcess p;
         p.setProcessEnvironment(env_);
         p.start(QString::fromUtf8(program), args);
+        if (!input.isEmpty()) p.write(input.toUtf8());
+        p.closeWriteChannel();
         p.waitForFinished(10000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
@@ -84,8 +106,20 @@ public:
         QString window;
         WaitFor(20s, [&] { return !(window = GameWindows().value(0)).isEmpty(); });
         // Without a window manager nothing is in front but it anyway.
-        if (!window.isEmpty() && windowManager_) Run(XDOTOOL, {"windowactivate", "--sync", window});
+        if (!window.isEmpty() && kind_.windowManager) Run(XDOTOOL, {"windowactivate", "--sync", window});
         return window;
+    }
+
+    // Ctrl+S, and the splash window it shows beside `main`; empty if none came.
+    QString ShowSplash(const QString& main) const {
+        Run(XDOTOOL, {"key", "ctrl+s"});
+        QString splash;
+        WaitFor(5s, [&] {
+            for (const QString& w : GameWindows())
+                if (w != main) splash = w;
+            return !splash.isEmpty();
+        });
+        return splash;
     }
 
     QStringList GameWindows() const {
@@ -93,16 +127,21 @@ public:
             .split('\n', Qt::SkipEmptyParts);
     }
 
-    // The window's frame, title bar included, where a window manager has
-    // framed it; the window itself otherwise.
-    QRect Outer(const QString& window) const {
+    // The window's client area on the screen.
+    QRect Client(const QString& window) const {
         const QString info = Run(XWININFO, {"-id", window});
         const auto number = [&](const char* label) {
             const QRegularExpression re(QString::fromUtf8(label) + QStringLiteral(":\\s+(-?\\d+)"));
             return re.match(info).captured(1).toInt();
         };
-        const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                           number("Height"));
+        return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                number("Height")};
+    }
+
+    // The window's frame, title bar included, where a window manager has
+    // framed it; the window itself otherwise.
+    QRect Outer(const QString& window) const {
+        const QRect client = Client(window);
         const QStringList extents = Property(window, "_NET_FRAME_EXTENTS").split(", ");
         if (extents.size() != 4) return client;
         return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
@@ -126,49 +165,147 @@ public:
 
 private:
     kubrano::e2e::XServer server_;
-    const bool windowManager_;
+    const DesktopKind kind_;
     QProcess game_;
     QProcessEnvironment env_;
 };
 
-QPoint CentredCorner(QSize outer) {
-    return {(Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2};
+QPoint CentredCorner(QSize outer, QSize screen = Screen) {
+    return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
 }
 
-class DesktopPlacement : public ::testing::TestWithParam<bool> {};
+std::string Describe(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + " x " +
+           std::to_string(r.height());
+}
 
-TEST_P(DesktopPlacement, MainWindowIs230By384FrameIncludedAndCentred) {
-    Desktop desktop(GetParam());
+struct PlacementCase {
+    const char* name;
+    DesktopKind kind;
+};
+
+class DesktopPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+// The window's size by the rule, centred, the whole board inside it drawn
+// exactly: at scale 1 on openbox (whose title bar leaves the board whole in
+// 230 x 384) and without a window manager, and scaled by the Xft.dpi a
+// desktop tells X programs.
+TEST_P(DesktopPlacement, MainWindowShowsTheWholeBoardAtItsSizeCentred) {
+    const DesktopKind& kind = GetParam().kind;
+    Desktop desktop(kind);
     ASSERT_TRUE(desktop.Started());
     const QString main = desktop.StartGame();
     ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
-    const QRect expected(CentredCorner({230, 384}), QSize(230, 384));
     // Placed before it was mapped: no jump once the frame is there.
     const QRect firstSeen = desktop.Outer(main);
     QRect outer;
-    const bool placed = WaitFor(5s, [&] { return (outer = desktop.Outer(main)) == expected; });
-    EXPECT_TRUE(placed) << "outer " << outer.x() << "," << outer.y() << " " << outer.width() << " x "
-                        << outer.height();
-    EXPECT_EQ(firstSeen, expected) << "first seen at " << firstSeen.x() << "," << firstSeen.y() << " "
-                                   << firstSeen.width() << " x " << firstSeen.height();
+    // Qt places windows in its own pixels: a device pixel off on a scaled screen.
+    const int slack = kind.dpi == 96 ? 0 : 1;
+    const bool centred = WaitFor(5s, [&] {
+        outer = desktop.Outer(main);
+        const QPoint off = outer.topLeft() - CentredCorner(outer.size(), kind.screen);
+        return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+    });
+    EXPECT_TRUE(centred) << "outer " << Describe(outer);
+    EXPECT_EQ(firstSeen, outer) << "first seen at " << Describe(firstSeen);
+    if (kind.dpi == 96) {
+        EXPECT_EQ(outer.size(), QSize(230, 384)) << "the board fits in the designed size";
+    }
+
+    ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
+    desktop.Run(XDOTOOL, {"key", "F2"});
+    std::optional<kubrano::e2e::BoardSeen> seen;
+    const bool playing = WaitFor(5s, [&] {
+        const QImage shot = desktop.Shot().copy(desktop.Client(main));
+        seen = kubrano::e2e::LookAtBoard(shot, kind.Scale());
+        return seen && seen->Whole() && seen->Exact() &&
+               kubrano::e2e::ColumnsOf(shot, seen->board, FallingTile).has_value();
+    });
+    ASSERT_TRUE(seen.has_value()) << "no board on the screen";
+    EXPECT_TRUE(playing) << seen->Describe();
+    std::string why;
+    EXPECT_TRUE(kubrano::e2e::SizeByTheRule(*seen, outer.size(), kind.Scale(), &why))
+        << "outer " << Describe(outer) << ": " << why << seen->Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, DesktopPlacement, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+// The splash picture as crisp as it was drawn, at any scale.
+TEST_P(DesktopPlacement, SplashIsACopyOfItsPicture) {
+    const DesktopKind& kind = GetParam().kind;
+    Desktop desktop(kind);
+    ASSERT_TRUE(desktop.Started());
+    const QString main = desktop.StartGame();
+    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
+    ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
+    const QString splash = desktop.ShowSplash(main);
+    ASSERT_FALSE(splash.isEmpty()) << "Ctrl+S showed no splash window";
+    std::optional<std::string> problem;
+    const bool copied = WaitFor(5s, [&] {
+        problem = kubrano::e2e::SplashMismatch(desktop.Shot().copy(desktop.Client(splash)), kind.Scale());
+        return !problem;
+    });
+    EXPECT_TRUE(copied) << *problem;
+}
+
+// A window manager that changes its frame once the window is placed (a
+// theme with a larger title font): the window follows it in place, to the
+// least size that shows the whole board.
+TEST(DesktopFrameChange, MainWindowFollowsATallerTitleBar) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath("rc.xml");
+    QFile defaults(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly)) << "openbox's rc.xml is missing";
+    const QString theme = QString::fromUtf8(defaults.readAll());
+    const auto writeFontSize = [&](int points) {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QString(theme)
+                       .replace(QRegularExpression("<size>\\d+</size>"),
+                                QStringLiteral("<size>%1</size>").arg(points))
+                       .toUtf8());
+    };
+    writeFontSize(8);
+    Desktop desktop(DesktopKind{.windowManagerConfig = config});
+    ASSERT_TRUE(desktop.Started());
+    const QString main = desktop.StartGame();
+    ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
+    ASSERT_TRUE(WaitFor(5s, [&] { return desktop.Outer(main).size() == QSize(230, 384); }))
+        << "outer " << Describe(desktop.Outer(main));
+
+    writeFontSize(20);
+    desktop.Run(OPENBOX, {"--reconfigure"});
+    QRect outer;
+    const bool grown = WaitFor(5s, [&] { return (outer = desktop.Outer(main)).height() > 384; });
+    EXPECT_TRUE(grown) << "outer " << Describe(outer) << ", frame "
+                       << desktop.Property(main, "_NET_FRAME_EXTENTS").toStdString();
+
+    ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
+    desktop.Run(XDOTOOL, {"key", "F2"});
+    std::optional<kubrano::e2e::BoardSeen> seen;
+    std::string why;
+    const bool byTheRule = WaitFor(5s, [&] {
+        seen = kubrano::e2e::LookAtBoard(desktop.Shot().copy(desktop.Client(main)), 1);
+        return seen && kubrano::e2e::SizeByTheRule(*seen, desktop.Outer(main).size(), 1, &why);
+    });
+    ASSERT_TRUE(seen.has_value()) << "no board on the screen";
+    EXPECT_TRUE(byTheRule) << why << seen->Describe();
+}
+
+constexpr QSize Dense{2048, 1536};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPlacement,
+                         ::testing::Values(PlacementCase{"Openbox", {}},
+                                           PlacementCase{"NoWindowManager", {.windowManager = false}},
+                                           PlacementCase{"OpenboxXftDpi192", {.dpi = 192, .screen = Dense}},
+                                           PlacementCase{"OpenboxXftDpi144", {.dpi = 144, .screen = Dense}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(DesktopSplash, IsAToolWindowOfTheMainWindowOnTopCentredByItsOuterSize) {
     Desktop desktop(true);
     ASSERT_TRUE(desktop.Started());
     const QString main = desktop.StartGame();
     ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
-    desktop.Run(XDOTOOL, {"key", "ctrl+s"});
-
-    QString splash;
-    ASSERT_TRUE(WaitFor(5s, [&] {
-        for (const QString& w : desktop.GameWindows())
-            if (w != main) splash = w;
-        return !splash.isEmpty();
-    })) << "Ctrl+S showed no splash window";
+    const QString splash = desktop.ShowSplash(main);
+    ASSERT_FALSE(splash.isEmpty()) << "Ctrl+S showed no splash window";
 
     // Transient for the main window and a utility window: task bars leave it out.
     const QString transientFor = desktop.Run(XPROP, {"-id", splash, "WM_TRANSIENT_FOR"});

@@ -14,7 +14,9 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 XServer::XServer(const XServerOptions& options) {
-    xvfb_.start(QStringLiteral(PRIVATE_XVFB), {QStringLiteral("--depth=%1").arg(options.depth)});
+    xvfb_.start(QStringLiteral(PRIVATE_XVFB),
+                {QStringLiteral("--depth=%1").arg(options.depth),
+                 QStringLiteral("--size=%1x%2").arg(options.screen.width()).arg(options.screen.height())});
     // The script ends the server itself when it does not come up in time, so
     // its standard output always ends: with the display, or without a line.
     while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(-1)) {
@@ -22,7 +24,7 @@ XServer::XServer(const XServerOptions& options) {
     const QString display = QString::fromUtf8(xvfb_.readLine()).trimmed();
     if (!display.startsWith(':')) return;
     display_ = display;
-    if (options.windowManager) StartWindowManager();
+    if (options.windowManager) StartWindowManager(options.windowManagerConfig);
 }
 
 XServer::~XServer() {
@@ -42,9 +44,11 @@ void XServer::Kill() {
     xvfb_.waitForFinished(5000);
 }
 
-void XServer::StartWindowManager() {
+void XServer::StartWindowManager(const QString& config) {
     windowManager_.setProcessEnvironment(Environment());
-    windowManager_.start(QStringLiteral(OPENBOX), {"--sm-disable"});
+    QStringList args{"--sm-disable"};
+    if (!config.isEmpty()) args << "--config-file" << config;
+    windowManager_.start(QStringLiteral(OPENBOX), args);
     if (!windowManager_.waitForStarted(5000)) return;
     // Ready once it names itself on the root window as the manager of the screen.
     const auto end = Clock::now() + 10s;

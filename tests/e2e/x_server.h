@@ -5,13 +5,16 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 
 namespace kubrano::e2e {
 
 struct XServerOptions {
-    int depth = 24;              // bits per pixel of the 1024 x 768 screen: 24, 16, 15 or 8
-    bool windowManager = false;  // openbox, ready to manage windows once the server is
+    int depth = 24;                    // bits per pixel of the screen: 24, 16, 15 or 8
+    QSize screen{1024, 768};           // its size in pixels
+    bool windowManager = false;        // openbox, ready to manage windows once the server is
+    QString windowManagerConfig = {};  // openbox's rc.xml to read instead of the user's
 };
 
 class XServer {
@@ -31,7 +34,7 @@ public:
     void Kill();
 
 private:
-    void StartWindowManager();
+    void StartWindowManager(const QString& config);
 
     QProcess xvfb_;
     QProcess windowManager_;

@@ -6,8 +6,7 @@ deb_dir=$1
 expected=$2
 source "$(dirname "$0")/session.sh"
 
-deb=$(ls "$deb_dir"/kubrano_*.deb 2>/dev/null | head -n1) || true
-[ -n "$deb" ] || fail "no package in $deb_dir; run 'make package' first"
+deb=$(package_in "$deb_dir")
 
 listing=$(dpkg-deb -c "$deb")
 diff -u "$expected" <(awk '$1 ~ /^-/ { sub(/^\.\//, "", $6); print $6 }' <<<"$listing" | LC_ALL=C sort) ||

@@ -32,10 +32,11 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # shellcheck source=scripts/private-xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY; arguments as
+# for scripts/private-xvfb (--size=WxH).
 start_xvfb() {
     local started=0
-    start_private_xvfb "$scratch/xvfb.log" && started=1
+    start_private_xvfb "$scratch/xvfb.log" "$@" && started=1
     pids+=("$xvfb_pid")
     [ "$started" = 1 ] || fail "Xvfb did not start"
     export DISPLAY=$display
@@ -54,20 +55,63 @@ wait_until() {
 
 # The window the pixel checks look at: the whole screen, or the game's main
 # window (an X server of a Wayland session keeps no picture of its root).
+# `shot_command` takes the screenshot instead where no X server shows the
+# screen (grim on sway). `shot_scale` is the scale the game draws at.
 shot_window=root
+shot_command=
+shot_scale=1
 
-# Topmost row showing `colour` (#RRGGBB) in `shot_window`, or nothing. In the
-# game's window only the board's columns count: the preview beside it shows
-# the next piece in the falling piece's colour.
+# A screenshot, PNG on standard output.
+shot() {
+    if [ -n "$shot_command" ]; then
+        $shot_command 2>/dev/null
+    else
+        import -silent -window "$shot_window" png:- 2>/dev/null
+    fi
+}
+
+# A length of the layout in device pixels at `shot_scale`.
+scaled() { awk -v n="$1" -v s="$shot_scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
+
+# Topmost row showing `colour` (#RRGGBB) in the screenshot, or nothing. Only
+# the board's columns count: the preview beside it shows the next piece in
+# the falling piece's colour. On the whole screen the whole-board check finds
+# the board (once a tick has drawn it; the whole screen until then).
 top_row_of() {
-    local box board=()
-    [ "$shot_window" = root ] || board=(-crop 128x100000+8+0 +repage)
-    box=$(import -silent -window "$shot_window" png:- 2>/dev/null |
-        convert png:- "${board[@]}" -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
+    local image=$scratch/top-row.png crop box
+    shot >"$image" || return 0
+    if [ "$shot_window" = root ]; then
+        crop=$("$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$image" |
+            sed -nE 's/^board at ([0-9]+),[0-9]+: ([0-9]+) x .*/\2x100000+\1+0/p') || true
+    else
+        crop="$(scaled 128)x100000+$(scaled 8)+0"
+    fi
+    box=$(convert "$image" ${crop:+-crop "$crop" +repage} -fill black +opaque "$1" -format '%@' info: 2>/dev/null)
     case "$box" in
     0x0*) ;;
     *) echo "${box##*+}" ;;
     esac
+}
+
+# The whole-board check (tests/e2e/board_check_main.cpp) on a screenshot: the
+# board's rows all inside the window, it and the preview exact copies of the
+# pictures at `shot_scale`. Arguments go to the check: --outer=WxH (the main
+# window's outer size in device pixels) or --least (its frame unknown) check
+# the size by the rule too. Prints what it saw; fails where that is wrong.
+board_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" "$@" -; }
+
+# Fails the test unless the whole-board check holds within a few seconds;
+# prints what it saw.
+whole_board() {
+    wait_until 5 board_seen "$@" >/dev/null || fail "$(board_seen "$@" || true)"
+    echo "whole board $*: $(board_seen "$@")"
+}
+
+# Fails the test unless `shot_window`, the splash window, shows a copy of its
+# picture at `shot_scale` within a few seconds.
+splash_seen() { shot | "$KUBRANO_BOARD_CHECK" --scale="$shot_scale" --splash -; }
+whole_splash() {
+    wait_until 5 splash_seen >/dev/null || fail "$(splash_seen || true)"
 }
 
 FALLING='#AEC9E4'
@@ -153,12 +197,35 @@ peak_memory_kb() {
     awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
 }
 
+# Plays a little with `binary` on the plain X server of DISPLAY and sets
+# `reference_kb` to the most memory it held: what the same program may cost on
+# a desktop.
+measure_reference_memory() {
+    start_game "$1"
+    focus_window "$(visible_window '^Kubrano$')"
+    play_a_little
+    reference_kb=$(peak_memory_kb)
+    quit_with_f12
+}
+
 # GNOME's compositor, headless on a 1024 x 768 screen, as a GNOME session on
 # Wayland gives it to programs: WAYLAND_DISPLAY and the session's variables,
 # and DISPLAY with XAUTHORITY for its X server unless `--no-x11` is given.
+# With `--nested` first, it draws its screen of 1024 x 768 into a window of
+# the X server DISPLAY names instead, where xdotool types into it and the
+# screen can be seen; that server stays in `nested_display`. `mutter_backend`
+# (headless unless nested) names the virtual screen's size.
+mutter_backend=(--headless --virtual-monitor 1024x768)
 start_mutter() {
     local socket=kubrano-gnome-$$ runner
-    dbus-run-session -- mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display "$socket" "$@" \
+    nested_display=
+    if [ "${1:-}" = --nested ]; then
+        shift
+        nested_display=$DISPLAY
+        mutter_backend=(--nested)
+        export MUTTER_DEBUG_DUMMY_MODE_SPECS=${MUTTER_DEBUG_DUMMY_MODE_SPECS:-1024x768}
+    fi
+    dbus-run-session -- mutter "${mutter_backend[@]}" --wayland --wayland-display "$socket" "$@" \
         >"$scratch/mutter.log" 2>&1 &
     runner=$!
     mutter_ready() { grep -q 'Using Wayland display' "$scratch/mutter.log" && test -S "$XDG_RUNTIME_DIR/$socket"; }
@@ -174,6 +241,33 @@ start_mutter() {
     export DISPLAY XAUTHORITY
 }
 
+# Starts the game with its Wayland trace in `game_stderr` (set to a file of
+# the scratch folder) and fails unless its main window stays on Wayland, drawn
+# at `scale`, with no window on the session's X server.
+start_game_on_wayland_at_scale() {
+    local scale=$1
+    shift
+    game_stderr=$scratch/trace
+    WAYLAND_DEBUG=client start_game "$@" 2>"$game_stderr"
+    traced() { grep -q -- "$1" "$game_stderr"; }
+    wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window did not stay on Wayland"
+    wait_until 10 traced "wl_surface@[0-9]*\\.set_buffer_scale($scale)" || fail "the window is not drawn at scale $scale"
+    [ -z "$(xdotool search --name '^Kubrano$' 2>/dev/null)" ] || fail "a window went to the session's X server"
+}
+
+# The outer size, "WxH" in device pixels at `scale` (1 unless given), that
+# the window geometry of the first picture in the Wayland trace `trace` gives
+# (a window in Qt's frame: the frame included), once that picture has come.
+first_picture_outer() {
+    local trace=$1 scale=${2:-1} geometry
+    wait_until 10 grep -q 'wl_surface@[0-9]*\.attach' "$trace" || fail "the window never showed a picture"
+    geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$trace" |
+        grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
+    [[ $geometry =~ ^set_window_geometry\(0,\ 0,\ ([0-9]+),\ ([0-9]+)\)$ ]] ||
+        fail "the first picture came without a window geometry"
+    echo "$((BASH_REMATCH[1] * scale))x$((BASH_REMATCH[2] * scale))"
+}
+
 # The window's outer rectangle "x y width height": its own and the frame the
 # window manager says it drew (_NET_FRAME_EXTENTS, none if it says nothing).
 outer_geometry() {
@@ -186,8 +280,114 @@ outer_geometry() {
         END { print x - l, y - t, w + l + r, h + t + b }'
 }
 
+# The .deb that `make package` left in folder `dir`; fails the test without one.
+package_in() {
+    local deb
+    deb=$(ls "$1"/kubrano_*.deb 2>/dev/null | head -n1) || true
+    [ -n "$deb" ] || fail "no package in $1; run 'make package' first"
+    echo "$deb"
+}
+
 # Starts the game in the background under a time limit; sets `game`.
 start_game() {
     SDL_AUDIODRIVER=dummy timeout 60 "$@" &
     game=$!
+}
+
+# KDE Plasma's compositor, KWin, with KWin's default settings (kept in the
+# scratch folder) and what is installed there with
+# `cmake --install BUILD --prefix "$scratch"` among its applications, as a
+# Plasma session gives it to programs: its session bus and variables.
+#   start_kwin x11      kwin_x11 as the window manager of the Xvfb (start_xvfb first)
+#   start_kwin wayland  kwin_wayland drawing on the CPU into a window of the Xvfb,
+#                       with its X server for older programs: WAYLAND_DISPLAY and
+#                       DISPLAY of that X server. The Xvfb, where KWin's whole
+#                       screen is seen and xdotool types, stays in `nest_display`.
+# More arguments go to KWin. kwin_script talks to it.
+start_kwin() {
+    local session=$1
+    shift
+    # The session's bus, starting no services on demand (session-bus.conf).
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/session-bus.conf" --nofork \
+        --address="$DBUS_SESSION_BUS_ADDRESS" >"$scratch/dbus.log" 2>&1 &
+    pids+=($!)
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
+    kwin_log=$scratch/kwin.log
+    # What its scripts print lands in its log as "js: ..." whatever the caller's Qt logging settings.
+    local kwin=(env XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" XDG_DATA_HOME="$scratch/share"
+        KWIN_COMPOSE=Q QT_LOGGING_RULES=js.debug=true QT_MESSAGE_PATTERN='%{category}: %{message}'
+        setpriv --pdeathsig TERM) # ended with the test, even when a time limit kills it
+    case "$session" in
+    x11)
+        "${kwin[@]}" kwin_x11 --replace "$@" >"$kwin_log" 2>&1 &
+        pids+=($!)
+        export XDG_SESSION_TYPE=x11
+        ;;
+    wayland)
+        # The installed binary carries a file capability (cap_sys_resource) that
+        # containers cannot grant, so the kernel refuses to run it; a copy has none.
+        cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
+        # KWin picks a free X display number itself and tells it to the programs
+        # it starts once its X server is up: this one writes it down.
+        printf '#!/bin/sh\necho "$DISPLAY" >%s.new && mv %s.new %s\n' \
+            "$scratch/kwin-x" "$scratch/kwin-x" "$scratch/kwin-x" >"$scratch/tell-x"
+        chmod +x "$scratch/tell-x"
+        local socket=kubrano-kwin-$$
+        "${kwin[@]}" "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width 1024 --height 768 \
+            --socket "$socket" --xwayland "$@" "$scratch/tell-x" >"$kwin_log" 2>&1 &
+        pids+=($!)
+        wait_until 30 test -s "$scratch/kwin-x" || { cat "$kwin_log" >&2; fail "KWin did not start its X server"; }
+        nest_display=$DISPLAY
+        DISPLAY=$(cat "$scratch/kwin-x")
+        export WAYLAND_DISPLAY=$socket DISPLAY XDG_SESSION_TYPE=wayland
+        ;;
+    *) fail "no KWin session named '$session'" ;;
+    esac
+    export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+    kwin_answers() { kwin_call /Scripting org.freedesktop.DBus.Introspectable.Introspect >/dev/null 2>&1; }
+    wait_until 30 kwin_answers || { cat "$kwin_log" >&2; fail "KWin did not come up on its session bus"; }
+}
+
+# Calls KWin's `method` on object `path` with dbus-send's typed arguments and
+# prints the reply's last value.
+kwin_call() {
+    local path=$1 method=$2
+    shift 2
+    dbus-send --session --print-reply --dest=org.kde.KWin "$path" "$method" "$@" |
+        awk 'NR > 1 { last = $NF } END { print last }'
+}
+
+# Runs the JavaScript `body` in KWin (its scripting, over D-Bus) and prints the
+# lines it gives `say`, once KWin has said the script ran to its end.
+kwin_script() {
+    local file name id
+    file=$(mktemp "$scratch/probe-XXXXXX.js")
+    name=$(basename "$file" .js)
+    {
+        echo "function say(line) { print('$name ' + line); }"
+        echo "$1"
+        echo "print('$name end');"
+    } >"$file"
+    id=$(kwin_call /Scripting org.kde.kwin.Scripting.loadScript string:"$file" string:"$name") ||
+        fail "KWin did not load a script"
+    kwin_call "/$id" org.kde.kwin.Script.run >/dev/null || fail "KWin did not run its script $id"
+    ran() { grep -q "js: $name end\$" "$kwin_log"; }
+    wait_until 10 ran || fail "KWin's script did not run to its end: $(grep "$name" "$kwin_log")"
+    kwin_call /Scripting org.kde.kwin.Scripting.unloadScript string:"$name" >/dev/null
+    sed -n "s/^js: $name \(.*\)\$/\1/p" "$kwin_log" | grep -vx end
+}
+
+# One line per window KWin manages, bottom of the stack first:
+#   id active transient owner keep-above frame-x y width height client-x y width height caption
+# `owner` is the id of the window it belongs to, or -; the client rectangle is
+# the window's own surface on Wayland, its frame on X11.
+kwin_windows() {
+    kwin_script '
+        var all = workspace.clientList().slice().sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
+        function rect(r) { return [r.x, r.y, r.width, r.height].join(" "); }
+        all.forEach(function (w) {
+            say([w.internalId, w.active, w.transient, w.transientFor ? w.transientFor.internalId : "-",
+                 w.keepAbove, rect(w.frameGeometry), rect(w.bufferGeometry), w.caption].join(" "));
+        });'
 }

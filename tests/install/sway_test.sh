@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The real program on a compositor that draws window frames itself: sway,
 # headless, drawing on the CPU. The program must leave its frame to the
-# compositor, show its window, and map no GL driver.
+# compositor, show its window with the whole board at the least size that
+# holds it (the frame's size is the compositor's secret), play, and map no
+# GL driver.
+#
+#   sway_test.sh BINARY [SCALE]   the output scaled by SCALE (1 unless given)
 set -euo pipefail
 binary=$1
+scale=${2:-1}
 source "$(dirname "$0")/session.sh"
 
 # sway refuses to run as root: as root, both run as an unprivileged user, from
@@ -24,9 +29,12 @@ if [ "$(id -u)" -eq 0 ]; then
         fi
     done
 fi
-cat >"$XDG_RUNTIME_DIR/sway.conf" <<'CONF'
+# A scaled output is a dense one: the same room in the compositor's pixels.
+# The game's window floats, at the size it asks for, as dialogs do.
+cat >"$XDG_RUNTIME_DIR/sway.conf" <<CONF
 xwayland disable
-output HEADLESS-1 resolution 1024x768
+for_window [app_id="io.github.kubrano.Kubrano"] floating enable
+output HEADLESS-1 resolution $(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1024 * s, 768 * s }') scale $scale
 CONF
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     "${as_user[@]}" sway --config "$XDG_RUNTIME_DIR/sway.conf" >"$scratch/sway.log" 2>&1 &
@@ -46,6 +54,31 @@ wait_until 10 traced 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' ||
     fail "the frame was not left to the compositor"
 
 no_gl_driver_mapped
+
+# Keys through the compositor's virtual keyboard, into the focused window;
+# the screen through its screencopy. The program binds the keyboard once
+# wtype's appears, within the wait before the key; F2 is held a moment. The
+# keyboard stays until the checks are done: without one the window is not
+# active, and the game waits.
+export WAYLAND_DISPLAY=$socket
+wtype -s 3000 -P F2 -s 200 -p F2 -s 60000 &
+typist=$!
+pids+=("$typist")
+keyboard_entered() { grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$game_stderr"; }
+wait_until 3 keyboard_entered || fail "the program did not take the virtual keyboard in time"
+shot_command="grim -"
+shot_scale=$scale
+wait_until 10 shows_falling_piece || fail "F2 brought no piece"
+# Qt draws at the next whole scale and sway shrinks that to a fractional
+# one, which blends the pieces' edges: there only the board's rows and the
+# size count.
+if [ "$scale" = "${scale%.*}" ]; then
+    whole_board --least
+else
+    board_size="$(scaled 128) x $(scaled 320)"
+    whole_and_sized() { board_seen --least | grep -q ": $board_size of $board_size device pixels, $(scaled 8) below"; }
+    wait_until 5 whole_and_sized || fail "$(board_seen --least || true)"
+fi
 
 # Closed as the compositor closes a window: the program ends with status 0.
 SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1) \

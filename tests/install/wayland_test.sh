@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on Wayland: a Weston compositor drawing into Xvfb gives a
 # seat that xdotool types into. The window must carry the desktop entry's id
-# and a title bar with its caption (Weston leaves frames to the program), play
-# must work, and nothing may be printed but the protocol trace.
+# and a title bar with its caption (Weston leaves frames to the program), show
+# the whole board at the size by the rule, play, and print nothing but the
+# protocol trace.
 set -euo pipefail
 binary=$1
 source "$(dirname "$0")/session.sh"
@@ -16,11 +17,8 @@ wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano
     fail "the window never got the desktop entry's app id"
 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
 wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
-# The frame Qt draws lies within the main window's outer size from the first picture on.
-first_geometry=$(sed -n '/wl_surface@[0-9]*\.attach/q;p' "$game_stderr" |
-    grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' | tail -n1)
-[ "$first_geometry" = 'set_window_geometry(0, 0, 230, 384)' ] ||
-    fail "the first picture came with ${first_geometry:-no window geometry}, not the outer size 230 x 384"
+# The window's outer size, Qt's frame included, from the first picture on.
+outer=$(first_picture_outer "$game_stderr")
 
 # Weston leaves the frame to the program, so Qt draws the title bar: above the
 # window's blue client area, a line of text (the caption and the buttons)
@@ -54,6 +52,9 @@ keyboard_entered_since() {
 }
 wait_until 10 keyboard_entered_since 'set_app_id(' || fail "the program never got the keyboard"
 play_a_little
+# Qt's title bar is taller than the layout's: the window grows to show the
+# whole board, as it would for a window manager's frame.
+whole_board --outer="$outer"
 # The splash window and a message box: placing and raising windows is the
 # compositor's business on Wayland, and asking must not make Qt complain.
 xdotool key ctrl+s

@@ -13,5 +13,7 @@ class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kubrano", "kubrano.exe"' ] || fail "WM_CLASS is $class"
 focus_window "$window"
 play_a_little
+# Without a window manager the window is the outer size, and the board whole in it.
+whole_board --outer=230x384
 no_gl_driver_mapped
 quit_with_f12

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace kubrano {
@@ -130,6 +132,22 @@ TEST(ProcessSettings, EveryRowSaysWhyAndWhatNeedsIt) {
     for (const ProcessSetting& row : ProcessSettings()) {
         EXPECT_GT(std::string(row.why).size(), 10u) << row.name;
         EXPECT_FALSE(std::string(row.neededBy).empty()) << row.name;
+    }
+}
+
+// A player looks up in the manual page and the README what the game sets in
+// the environment; a new row of the table is named there too.
+TEST(ProcessSettings, TheManualPageAndTheReadmeNameEveryVariable) {
+    for (const char* file : {"dist/kubrano.6", "README.md"}) {
+        std::ifstream in(std::string(KUBRANO_SOURCE_DIR) + "/" + file);
+        ASSERT_TRUE(in) << file;
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (const ProcessSetting& row : ProcessSettings()) {
+            if (row.kind == SettingKind::Environment) {
+                EXPECT_NE(text.str().find(row.name), std::string::npos) << row.name << " is not in " << file;
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "app/splash_window.h"
 #include "assets/pictures/picture_resources.h"
 #include "shell/look/application.h"
+#include "shell/look/window_look.h"
 #include "tests/game/fakes.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
@@ -146,13 +147,21 @@ TEST_F(MainWindow, MenuHasTheItemsAndShortcutsInOrder) {
               "Game|Neues Spiel F2|Pause F5|Beenden F12|Hilfe|Anleitung Ctrl+H|Splash Ctrl+S");
 }
 
-TEST_F(MainWindow, ShortcutsReadInGermanWhenQtsGermanStringsAreInstalled) {
-    QTranslator german;
-    if (!InstallQtGermanStrings(german)) GTEST_SKIP() << "Qt's German strings are not installed";
-    EXPECT_EQ(Item("Hilfe", "Anleitung")->shortcut().toString(QKeySequence::NativeText), "Strg+H");
-    EXPECT_EQ(Item("Hilfe", "Splash")->shortcut().toString(QKeySequence::NativeText), "Strg+S");
-    EXPECT_EQ(Item("Game", "Beenden")->shortcut().toString(QKeySequence::NativeText), "F12");
-    QApplication::removeTranslator(&german);
+// The menu writes each shortcut in its native text; the program's own key
+// names make that German with no catalogue of Qt's loaded.
+TEST_F(MainWindow, ShortcutsReadInGermanWithoutQtsCatalogue) {
+    ASSERT_EQ(QCoreApplication::translate("QShortcut", "Ctrl"), "Ctrl") << "a catalogue is loaded";
+    GermanKeyNames keyNames;
+    ASSERT_TRUE(QApplication::installTranslator(&keyNames));
+    const auto shown = [this](const char* menu, const char* caption) {
+        return Item(menu, caption)->shortcut().toString(QKeySequence::NativeText);
+    };
+    EXPECT_EQ(shown("Hilfe", "Anleitung"), "Strg+H");
+    EXPECT_EQ(shown("Hilfe", "Splash"), "Strg+S");
+    EXPECT_EQ(shown("Game", "Neues Spiel"), "F2");
+    EXPECT_EQ(shown("Game", "Beenden"), "F12");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");  // Qt's other words stay
+    QApplication::removeTranslator(&keyNames);
 }
 
 TEST_F(MainWindow, LabelsShowZerosUntilTheFirstTickThenPlainNumbers) {
@@ -218,6 +227,26 @@ TEST_F(MainWindow, PauseAndHelpStopTheTimerAroundTheirBoxAndStartItAfter) {
     EXPECT_EQ(help.count('\n') + 1, 8);
 }
 
+// The end of a game is only the stopped timer: Pause after it starts the timer
+// again on the ended board, and the landing check ends the game once more.
+TEST_F(MainWindow, PauseAfterTheEndPlaysTheEndedBoardUntilTheCheckEndsItAgain) {
+    player = DropWhereTheyEnter;
+    window.MMNewClick();
+    for (int tick = 0; tick < 1000 && window.Timer().Enabled(); ++tick) ASSERT_TRUE(Tick());
+    ASSERT_EQ(cues->played.back(), CueOhoh);
+    player = nullptr;
+    const int score = window.State().Score;
+    const std::size_t cuesAtTheEnd = cues->played.size();
+
+    EXPECT_EQ(Answer([&] { QTest::keyClick(&window, Qt::Key_F5); }, Qt::Key_Return).text, "Weiterspielen?");
+    ASSERT_TRUE(window.Timer().Enabled());
+    for (int tick = 0; tick < 10 && window.Timer().Enabled(); ++tick) ASSERT_TRUE(Tick());
+    EXPECT_FALSE(window.Timer().Enabled()) << "the ended board played on";
+    EXPECT_EQ(std::vector<Cue>(cues->played.begin() + cuesAtTheEnd, cues->played.end()),
+              std::vector<Cue>{CueOhoh});
+    EXPECT_EQ(window.State().Score, score);  // nothing landed
+}
+
 TEST_F(MainWindow, DisplayTextKeepsEveryLineEmptyOnesIncluded) {
     EXPECT_EQ(DisplayText("a\r\rb").split('\n').size(), 3);
 }
@@ -227,9 +256,19 @@ TEST_F(MainWindow, SplashShowsOneWindowAndKeepsItsPlace) {
     ASSERT_TRUE(splash.isVisible());
     EXPECT_EQ(splash.size(), QSize(533, 216));
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
-    // The picture from its top-left corner, as far as the window reaches.
-    const QImage picture = QImage(QString::fromUtf8(SplashPath)).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(splash.grab().toImage().convertToFormat(QImage::Format_RGB32), picture.copy(0, 0, 533, 216));
+    // The picture from its top-left corner, as far as the window reaches; on
+    // a screen scaled by a whole factor (CTest runs this again at 2) each of
+    // its pixels a square block.
+    const QImage picture =
+        QImage(QString::fromUtf8(SplashPath)).convertToFormat(QImage::Format_RGB32).copy(0, 0, 533, 216);
+    const int factor = static_cast<int>(splash.devicePixelRatioF());
+    ASSERT_EQ(factor, splash.devicePixelRatioF());
+    QImage blocks(picture.size() * factor, QImage::Format_RGB32);
+    for (int y = 0; y < blocks.height(); ++y)
+        for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, picture.pixel(x / factor, y / factor));
+    QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    EXPECT_EQ(shown, blocks);
     splash.move(splash.pos() + QPoint(37, 21));
     const QPoint moved = splash.pos();
     splash.close();
@@ -338,6 +377,25 @@ TEST_F(MainWindow, CountsAndContentsStandAtTheirPlaces) {
     EXPECT_EQ(window.PreviewSurface().geometry(), QRect(144, 120, 64, 64));
     EXPECT_EQ(window.ScoreLabel().pos(), QPoint(144, 40));
     EXPECT_EQ(window.LinesLabel().pos(), QPoint(144, 88));
+}
+
+// CTest runs this again at scales 1.5 and 2.
+TEST_F(MainWindow, SizeRuleWeighsTheMenuBarAndContentsTheWindowHas) {
+    const qreal scale = window.devicePixelRatioF();
+    // The board as the window holds it, below the real menu bar.
+    const QRect board(window.BoardSurface().mapTo(&window, QPoint(0, 0)), window.BoardSurface().size());
+    ASSERT_EQ(board.topLeft(), QPoint(8, window.menuBar()->height() + 8));
+    const int least = board.y() + board.height() + 8;
+    const struct {
+        const char* frame;
+        std::optional<QMargins> extents;  // device pixels
+        QSize client;
+    } cases[] = {
+        {"none told", std::nullopt, {230, least}},
+        {"a title bar that would cut the board", QMargins(0, qRound(40 * scale), 0, 0), {230, least}},
+        {"none: the designed size", QMargins(), MainWindowOuterSize},
+    };
+    for (const auto& c : cases) EXPECT_EQ(window.ClientSizeFor(c.extents), c.client) << c.frame;
 }
 
 }  // namespace
