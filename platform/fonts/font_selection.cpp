@@ -213,21 +213,30 @@ std::string OnlyFamiliesConfig(const std::vector<std::string>& families) {
     return text;
 }
 
-bool UseOnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text) {
-    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcConfigCreate(), &FcConfigDestroy);
+FontConfig OnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text) {
+    FontConfig config(FcConfigCreate(), &FcConfigDestroy);
     // The default file as the library would read it, then every font it names.
     if (!config || !FcConfigParseAndLoad(config.get(), nullptr, FcTrue) || !FcConfigBuildFonts(config.get()))
-        return false;
+        return {nullptr, &FcConfigDestroy};
     const std::vector<std::string> families = FamiliesDrawnWith(config.get(), requests, text);
-    if (families.empty()) return false;
+    if (families.empty()) return {nullptr, &FcConfigDestroy};
     // Read after everything, the selection applies to every folder's fonts;
     // building them again keeps only the accepted ones.
     const std::string only = OnlyFamiliesConfig(families);
     if (!FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(only.c_str()),
                                         FcTrue) ||
         !FcConfigBuildFonts(config.get()))
-        return false;
-    return FcConfigSetCurrent(config.get()) == FcTrue;
+        return {nullptr, &FcConfigDestroy};
+    return config;
+}
+
+bool UseOnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text) {
+    return MakeCurrent(OnlyFontsDrawnWith(requests, text));
+}
+
+bool MakeCurrent(FontConfig config) {
+    // Fontconfig holds its own reference to the current configuration.
+    return config && FcConfigSetCurrent(config.get()) == FcTrue;
 }
 
 }  // namespace kubrano

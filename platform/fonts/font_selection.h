@@ -11,6 +11,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,18 @@ std::vector<std::string> FamiliesDrawnWith(FcConfig* config, const std::vector<F
 // A configuration, read after the system's, that accepts only fonts of `families`.
 std::string OnlyFamiliesConfig(const std::vector<std::string>& families);
 
-// Makes fontconfig's current configuration the default one (the system's
-// and the user's files) with only the fonts FamiliesDrawnWith gives; false,
-// changing nothing, where that cannot be made. Before Qt reads its fonts.
+using FontConfig = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
+
+// The default configuration (the system's and the user's files) with only
+// the fonts FamiliesDrawnWith gives; null where that cannot be made. Touches
+// no configuration but its own: it may be made on a thread of its own.
+FontConfig OnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text);
+
+// Makes `config` fontconfig's current configuration; false, changing
+// nothing, for none. Before Qt reads its fonts.
+bool MakeCurrent(FontConfig config);
+
+// Both at once.
 bool UseOnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text);
 
 }  // namespace kubrano

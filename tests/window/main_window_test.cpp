@@ -69,7 +69,10 @@ bool Tick(TFAnwendung& window, test::FakeClock& clock) {
 class MainWindow : public ::testing::Test {
 protected:
     // Title and icon as the program sets them.
-    static void SetUpTestSuite() { SetUpApplication(); }
+    static void SetUpTestSuite() {
+        SetUpApplication();
+        SetUpWhileFontsAreChosen();
+    }
 
     MainWindow() : window(Seams()) {
         shown = &window.State();
