@@ -61,11 +61,7 @@ std::vector<FontRequest> FontsDrawnWith() {
 
 std::u32string TextsShown() {
     QString shown = QStringLiteral("0123456789");
-    for (const char* text :
-         {texts::PauseQuestion, texts::Help, texts::MenuGame, texts::MenuNew, texts::MenuPause,
-          texts::MenuClose, texts::MenuHelp, texts::MenuHelpText, texts::MenuSplash, texts::ScoreCaption,
-          texts::LinesCaption, texts::CounterAtStart})
-        shown += QString::fromUtf8(text);
+    for (const char* text : texts::All) shown += QString::fromUtf8(text);
     shown += QKeySequence(Qt::CTRL | Qt::Key_H).toString(QKeySequence::NativeText);
     shown += QKeySequence(Qt::Key_F12).toString(QKeySequence::NativeText);
     shown += QCoreApplication::translate("QPlatformTheme", "OK");
