@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace kubrano {
 namespace {
@@ -203,14 +204,51 @@ std::vector<std::string> FamiliesDrawnWith(FcConfig* config, const std::vector<F
     return kept;
 }
 
-std::string OnlyFamiliesConfig(const std::vector<std::string>& families) {
+std::string OnlyFamiliesConfig(const std::vector<std::string>& families,
+                               const std::vector<std::string>& skippedFolders) {
     std::string text = "<?xml version=\"1.0\"?>\n<fontconfig>\n  <selectfont>\n";
     for (const std::string& family : families) {
         text += "    <acceptfont><pattern><patelt name=\"family\"><string>" + Escaped(family) +
                 "</string></patelt></pattern></acceptfont>\n";
     }
+    for (const std::string& folder : skippedFolders)
+        text += "    <rejectfont><glob>" + Escaped(folder) + "</glob></rejectfont>\n";
     text += "    <rejectfont><pattern/></rejectfont>\n  </selectfont>\n</fontconfig>\n";
     return text;
+}
+
+std::vector<std::string> FoldersWithout(FcConfig* config, const std::vector<std::string>& families) {
+    std::set<std::string> kept;
+    for (const std::string& family : families) kept.insert(Folded(family));
+    // A face is accepted for any of its family names, as the selection's patterns match them.
+    const auto isKept = [&](FcPattern* font) {
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n)
+            if (kept.count(Folded(reinterpret_cast<const char*>(family))) != 0) return true;
+        return false;
+    };
+    std::set<std::string> folders, keptFiles;
+    for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* set = FcConfigGetFonts(config, name);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+            const std::string path = reinterpret_cast<const char*>(file);
+            if (isKept(set->fonts[i])) keptFiles.insert(path);
+            if (const auto slash = path.rfind('/'); slash != std::string::npos && slash > 0)
+                folders.insert(path.substr(0, slash));
+        }
+    }
+    std::vector<std::string> without;
+    for (const std::string& folder : folders) {
+        // A glob's own wildcards would reach further than the folder.
+        if (folder.find_first_of("*?[") != std::string::npos) continue;
+        const std::string inside = folder + '/';
+        const auto kept = keptFiles.lower_bound(inside);
+        if (kept == keptFiles.end() || kept->compare(0, inside.size(), inside) != 0)
+            without.push_back(folder);
+    }
+    return without;
 }
 
 FontConfig OnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text) {
@@ -221,8 +259,9 @@ FontConfig OnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const st
     const std::vector<std::string> families = FamiliesDrawnWith(config.get(), requests, text);
     if (families.empty()) return {nullptr, &FcConfigDestroy};
     // Read after everything, the selection applies to every folder's fonts;
-    // building them again keeps only the accepted ones.
-    const std::string only = OnlyFamiliesConfig(families);
+    // building them again keeps only the accepted ones, and does not read the
+    // folders that have none.
+    const std::string only = OnlyFamiliesConfig(families, FoldersWithout(config.get(), families));
     if (!FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(only.c_str()),
                                         FcTrue) ||
         !FcConfigBuildFonts(config.get()))

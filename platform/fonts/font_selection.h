@@ -37,8 +37,14 @@ struct FontRequest {
 std::vector<std::string> FamiliesDrawnWith(FcConfig* config, const std::vector<FontRequest>& requests,
                                            const std::u32string& text);
 
-// A configuration, read after the system's, that accepts only fonts of `families`.
-std::string OnlyFamiliesConfig(const std::vector<std::string>& families);
+// A configuration, read after the system's, that accepts only fonts of
+// `families`, and reads nothing of the folders named.
+std::string OnlyFamiliesConfig(const std::vector<std::string>& families,
+                               const std::vector<std::string>& skippedFolders = {});
+
+// The folders of `config`'s fonts that hold no face of `families`, nor any
+// folder that does.
+std::vector<std::string> FoldersWithout(FcConfig* config, const std::vector<std::string>& families);
 
 using FontConfig = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
 

@@ -198,11 +198,44 @@ TEST(FontSelectionOnThisMachine, TheBestFontAloneKeepsWhatRankingEveryFontWould)
     }
 }
 
+// Skipping the folders without a kept face changes nothing but the reading.
+TEST(FontSelectionOnThisMachine, FoldersWithoutAKeptFaceAreSkippedAndTheSameFontsKept) {
+    const auto made = [](const std::string& rules) {
+        std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcConfigCreate(), &FcConfigDestroy);
+        EXPECT_TRUE(FcConfigParseAndLoad(config.get(), nullptr, FcTrue));
+        EXPECT_TRUE(FcConfigParseAndLoadFromMemory(config.get(),
+                                                   reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue));
+        EXPECT_TRUE(FcConfigBuildFonts(config.get()));
+        std::vector<std::string> files;
+        const FcFontSet* set = FcConfigGetFonts(config.get(), FcSetSystem);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                files.push_back(reinterpret_cast<const char*>(file));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcConfigCreate(), &FcConfigDestroy);
+    ASSERT_TRUE(FcConfigParseAndLoad(config.get(), nullptr, FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(config.get()));
+    const std::vector<std::string> families = FamiliesDrawnWith(
+        config.get(), {{{"Verdana", "DejaVu Sans"}, "sans-serif"}, {{"Sans"}, ""}}, U"Score");
+    const std::vector<std::string> skipped = FoldersWithout(config.get(), families);
+    EXPECT_FALSE(skipped.empty()) << "the desktop's fonts lie in several folders";
+    const std::vector<std::string> kept = made(OnlyFamiliesConfig(families, skipped));
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(kept, made(OnlyFamiliesConfig(families)));
+}
+
 TEST(FontConfigText, AcceptsOnlyTheFamiliesNamedWrittenSafely) {
     const std::string text = OnlyFamiliesConfig({"DejaVu Sans", "A&B <\"x\">"});
     EXPECT_NE(text.find("<string>DejaVu Sans</string>"), std::string::npos);
     EXPECT_NE(text.find("<string>A&amp;B &lt;&quot;x&quot;&gt;</string>"), std::string::npos);
     EXPECT_NE(text.find("<rejectfont><pattern/></rejectfont>"), std::string::npos);
+    EXPECT_NE(
+        OnlyFamiliesConfig({"DejaVu Sans"}, {"/fonts/a&b"}).find("<rejectfont><glob>/fonts/a&amp;b</glob>"),
+        std::string::npos);
 }
 
 // The configuration made current: the kept fonts only, with the rendering
