@@ -33,6 +33,7 @@ std::unique_ptr<CueSink> RealSoundUnless(std::unique_ptr<CueSink> standIn, CuePl
 TFAnwendung::TFAnwendung(MainWindowSeams seams)
     : DXSound1(RealSoundUnless(std::move(seams.sound), player_)),
       ownJoystick_(!seams.joystick),
+      deviceThreads_(std::move(seams.deviceThreads)),
       Label1(texts::ScoreCaption, &content_),
       lScore(texts::CounterAtStart, &content_),
       Label2(texts::LinesCaption, &content_),
@@ -87,12 +88,13 @@ void TFAnwendung::StartDevices() {
     // never answers holds the sound's turn for ever; once started, the
     // joystick needs no turn until the end. The price: a joystick device whose
     // open hangs holds up the sound's start, as it holds up every stream open.
+    // A device whose thread cannot be made is as one that cannot be opened.
     std::shared_ptr<Gate> joystickStarted;
     if (ownJoystick_) {
-        joystick_ = std::make_unique<Joystick>();
+        joystick_ = std::make_unique<Joystick>(deviceThreads_);
         joystickStarted = joystick_->StartOver();
     }
-    if (player_) player_->Start(std::move(joystickStarted));
+    if (player_) player_->Start(std::move(joystickStarted), deviceThreads_);
 }
 
 void TFAnwendung::BuildContents() {

@@ -30,6 +30,7 @@ struct MainWindowSeams {
     GameServices::Pause pause = GameServices::SleepFor;  // the pause of a clearance
     std::unique_ptr<CueSink> sound;                      // default: the sound device
     InputSampler::JoystickSource joystick;               // default: the first joystick
+    ThreadMaker deviceThreads = MakeSystemThread;        // the sound's and the joystick's
 };
 
 class TFAnwendung : public QMainWindow {
@@ -78,6 +79,7 @@ private:
     CuePlayer* player_ = nullptr;         // DXSound1 where no test stands in for it; set while making it
     std::unique_ptr<CueSink> DXSound1;    // the sound device with its cue list
     bool ownJoystick_ = false;            // no test stands in for the joystick
+    ThreadMaker deviceThreads_;           // how the devices make their threads
     std::unique_ptr<Joystick> joystick_;  // made when the devices start
     bool devicesDue_ = false;             // their start is queued or done
     QWidget content_;                     // the client area below the menu; parent of everything below

@@ -31,10 +31,13 @@ SampleBuffer LongNoise() {
     return cue;
 }
 
+constexpr OutputFormat Format{48000, 2};
+
+// With the clock read that PlayCue makes for it.
 void BM_MixerStart(benchmark::State& state) {
-    Mixer mixer({SampleBuffer(100, 1)});
+    Mixer mixer({SampleBuffer(100, 1)}, Format);
     for (auto _ : state) {
-        mixer.Start(0);
+        mixer.Start(0, std::chrono::steady_clock::now());
     }
 }
 BENCHMARK(BM_MixerStart);
@@ -65,12 +68,14 @@ void BM_MixBuffer(benchmark::State& state) {
     const auto voices = static_cast<std::size_t>(state.range(0));
     std::unique_ptr<Mixer> mixer;
     SampleBuffer out(BufferSamples);
+    // One moment for every start and buffer: the figure is the mixing alone.
+    const auto now = std::chrono::steady_clock::now();
     const auto refill = [&] {
-        mixer = std::make_unique<Mixer>(std::vector<SampleBuffer>{cue});
+        mixer = std::make_unique<Mixer>(std::vector<SampleBuffer>{cue}, Format);
         SampleBuffer step(2);
         for (std::size_t i = 0; i < voices; ++i) {
-            mixer->Start(0);
-            mixer->Mix(step);
+            mixer->Start(0, now);
+            mixer->Mix(step, now);
         }
     };
     refill();
@@ -80,7 +85,7 @@ void BM_MixBuffer(benchmark::State& state) {
             refill();
             state.ResumeTiming();
         }
-        mixer->Mix(out);
+        mixer->Mix(out, now);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(BufferSamples / 2));

@@ -1,6 +1,8 @@
 #include "platform/devices/leavable_thread.h"
 
 #include <atomic>
+#include <new>
+#include <system_error>
 
 #include "platform/devices/sdl_library.h"
 #include "platform/devices/wakeup.h"
@@ -15,19 +17,34 @@ struct LeavableThread::Done {
     Wakeup wakeup;
 };
 
-LeavableThread::LeavableThread(std::function<void()> work, std::chrono::milliseconds patience)
-    : done_(std::make_shared<Done>()), patience_(patience) {
-    // The thread owns its work and the flag its owner may be waiting on.
-    thread_ = std::thread([work = std::move(work), done = done_] {
-        work();
-        // SDL keeps an error text per thread and frees it only when asked.
-        if (const SdlFunctions* sdl = LoadedSdl()) sdl->TLSCleanup();
-        done->finished.store(true, std::memory_order_release);
-        done->wakeup.Signal();
-    });
+std::thread MakeSystemThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+LeavableThread::LeavableThread(std::function<void()> work, std::chrono::milliseconds patience,
+                               const ThreadMaker& make)
+    : patience_(patience) {
+    try {
+        auto done = std::make_shared<Done>();
+        // The thread owns its work and the flag its owner may be waiting on.
+        thread_ = make([work = std::move(work), done] {
+            try {
+                work();
+            } catch (const std::bad_alloc&) {
+                // The device's work ran out of memory: the game goes on without it.
+            }
+            // SDL keeps an error text per thread and frees it only when asked.
+            if (const SdlFunctions* sdl = LoadedSdl()) sdl->TLSCleanup();
+            done->finished.store(true, std::memory_order_release);
+            done->wakeup.Signal();
+        });
+        done_ = std::move(done);
+    } catch (const std::system_error&) {
+        // No thread, or no descriptor for the flag's wake-up: as a device that cannot be opened.
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 LeavableThread::~LeavableThread() {
+    if (!Started()) return;
     const auto end = std::chrono::steady_clock::now() + patience_;
     while (!done_->finished.load(std::memory_order_acquire)) {
         const auto left = end - std::chrono::steady_clock::now();
@@ -39,5 +56,7 @@ LeavableThread::~LeavableThread() {
     }
     thread_.join();
 }
+
+bool LeavableThread::Started() const { return thread_.joinable(); }
 
 }  // namespace kubrano

@@ -13,7 +13,7 @@ namespace kubrano {
     X(InitSubSystem) X(QuitSubSystem) X(SetHint) X(SetHintWithPriority) X(TLSCleanup)             \
     X(RWFromConstMem) X(LoadWAV_RW) X(FreeWAV) X(BuildAudioCVT) X(ConvertAudio)                  \
     X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice) X(GetCurrentAudioDriver)           \
-    X(GetNumAudioDevices) X(SetThreadPriority)                                                    \
+    X(GetNumAudioDevices) X(GetAudioDeviceStatus) X(SetThreadPriority)                            \
     X(NumJoysticks) X(JoystickOpen) X(JoystickClose) X(JoystickUpdate) X(JoystickEventState)      \
     X(JoystickGetAttached) X(JoystickNumAxes) X(JoystickGetAxis) X(JoystickNumButtons)            \
     X(JoystickGetButton)

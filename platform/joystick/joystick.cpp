@@ -33,7 +33,7 @@ struct Joystick::Device {
     SDL_Joystick* const handle;
 };
 
-Joystick::Joystick()
+Joystick::Joystick(const ThreadMaker& makeThread)
     : link_(std::make_shared<Link>()),
       starter_(
           [link = link_] {
@@ -48,7 +48,9 @@ Joystick::Joystick()
               link->stop.Wait();
               StopSdlSubsystem(SDL_INIT_JOYSTICK);
           },
-          Patience) {}
+          Patience, makeThread) {
+    if (!starter_.Started()) link_->startOver->Open();  // no start to wait for
+}
 
 Joystick::~Joystick() {
     device_.reset();

@@ -16,10 +16,10 @@ namespace kubrano {
 
 class Joystick {
 public:
-    // Starts SDL's joystick subsystem on a thread of its own, since opening a
-    // device may block. Until it runs, or if it cannot start, every sample is
-    // empty; there is no message.
-    Joystick();
+    // Starts SDL's joystick subsystem on a thread of its own, made by
+    // `makeThread`, since opening a device may block. Until it runs, or if it
+    // or its thread cannot start, every sample is empty; there is no message.
+    explicit Joystick(const ThreadMaker& makeThread = MakeSystemThread);
     // Stops the subsystem, waiting only a moment if its start hangs.
     ~Joystick();
     Joystick(const Joystick&) = delete;
@@ -34,10 +34,11 @@ public:
     // Whether the subsystem has started and samples read the joystick.
     bool Ready() const;
 
-    // Opens once the start is over, whether the subsystem runs or not, for
-    // another device thread to wait at: SDL's starts take turns, and after
-    // its own the joystick needs no turn until it stops. While a device's
-    // open hangs it stays shut, and holds up whoever waits at it.
+    // Opens once the start is over, whether the subsystem runs or not (or
+    // its thread could not be made), for another device thread to wait at:
+    // SDL's starts take turns, and after its own the joystick needs no turn
+    // until it stops. While a device's open hangs it stays shut, and holds up
+    // whoever waits at it.
     std::shared_ptr<Gate> StartOver() const;
 
     // Maps a raw SDL axis value to -1000..1000: 0 up to half way from the

@@ -20,10 +20,11 @@ public:
     bool Start();
     // With no stream open: stops the audio if its driver polls for devices.
     void Rest();
-
-private:
+    // With no stream open: stops the audio, so that its next start chooses
+    // the driver again and connects to whatever server is there then.
     void Stop();
 
+private:
     bool running_ = false;
     bool polls_ = false;
 };

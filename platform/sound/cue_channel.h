@@ -36,18 +36,22 @@ private:
 };
 
 struct CueChannel {
-    CueChannel(std::vector<SampleBuffer> cues, std::chrono::milliseconds closeAfter)
-        : mixer(std::move(cues)), closeAfter(closeAfter) {}
+    CueChannel(std::vector<SampleBuffer> cues, OutputFormat format, std::chrono::milliseconds closeAfter)
+        : mixer(std::move(cues), format), closeAfter(closeAfter) {}
 
     Mixer mixer;
     // A stream in which nothing has sounded for this long is closed.
     const std::chrono::milliseconds closeAfter;
-    Wakeup wakeup;  // a cue waits for the stream, an awaited buffer came, the mute changed, the player left
+    // A cue waits for the stream, an awaited buffer came, the stream was lost, the mute changed, the
+    // player left.
+    Wakeup wakeup;
     std::atomic<bool> leaving{false};
     std::atomic<SoundOutput> output{SoundOutput::Starting};
     std::atomic<bool> sounding{false};        // playbacks were left after the last buffer
     std::atomic<bool> awaitingBuffer{false};  // the next buffer signals the wake-up
+    std::atomic<bool> lost{false};            // SDL said the open stream's device is gone
     SharedMoment lastSounding;                // the last buffer with a playback in it, or the open
+    SharedMoment lastAnswer;                  // the last buffer the output asked for, or the open
     SharedMoment lastBegun;                   // the last buffer in which a playback began
 };
 

@@ -1,6 +1,8 @@
 #include "platform/sound/cue_loader.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/devices/sdl_library.h"
 
@@ -32,26 +34,30 @@ SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format, Co
     if (sdl->LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) {
         return {};
     }
+    const std::unique_ptr<Uint8, decltype(sdl->FreeWAV)> decoded(data, sdl->FreeWAV);
     SDL_AudioCVT cvt{};
     if (sdl->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                            static_cast<Uint8>(format.channels), format.rate) < 0) {
-        sdl->FreeWAV(data);
         return {};
     }
-    // SDL converts in place in a buffer len_mult times the input.
-    const std::span<std::uint8_t> work =
-        room.AtLeast(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(work.data(), data, length);
-    sdl->FreeWAV(data);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (sdl->ConvertAudio(&cvt) < 0) {
+    try {
+        // SDL converts in place in a buffer len_mult times the input.
+        const std::span<std::uint8_t> work =
+            room.AtLeast(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(work.data(), decoded.get(), length);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (sdl->ConvertAudio(&cvt) < 0) {
+            return {};
+        }
+        const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+        SampleBuffer samples(bytes / sizeof(std::int16_t));
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+        return samples;
+    } catch (const std::bad_alloc&) {
+        // No memory for it: the cue stays silent, as one SDL cannot read.
         return {};
     }
-    const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
-    SampleBuffer samples(bytes / sizeof(std::int16_t));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
-    return samples;
 }
 
 }  // namespace kubrano

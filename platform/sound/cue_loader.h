@@ -9,12 +9,6 @@
 
 namespace kubrano {
 
-// The rate and channel count of an output; samples are always signed 16-bit.
-struct OutputFormat {
-    int rate;
-    int channels;
-};
-
 // Working room for SDL's in-place conversion, kept from one cue to the next.
 // SDL asks for many times the input and touches much of it: a fresh, zeroed
 // buffer for every cue cost more than the conversion itself.
@@ -29,7 +23,8 @@ private:
 };
 
 // Decodes a RIFF WAVE file and converts it to the output format (mono is copied
-// to every channel). Empty when the bytes are not a wave file SDL can read.
+// to every channel). Empty when the bytes are not a wave file SDL can read, or
+// there is no memory to convert it in.
 SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format, ConversionRoom& room);
 SampleBuffer LoadCue(std::span<const std::uint8_t> wave, OutputFormat format);
 

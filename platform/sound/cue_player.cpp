@@ -29,7 +29,7 @@ std::vector<SampleBuffer> ConvertCues() {
 
 std::shared_ptr<CueChannel> MakeChannel(std::chrono::milliseconds closeAfter) {
     // The cues arrive from the sound thread; starts made before then wait for them.
-    return std::make_shared<CueChannel>(std::vector<SampleBuffer>(CueCount), closeAfter);
+    return std::make_shared<CueChannel>(std::vector<SampleBuffer>(CueCount), StreamFormat, closeAfter);
 }
 
 // Resampling the cues takes longer than building the window: the sound thread
@@ -41,7 +41,7 @@ void ConvertThenKeepStream(CueChannel& channel, Gate* after) {
         if (channel.leaving) return;
     }
     // SDL reads its hints while it loads and converts, and the joystick's thread may set them.
-    InSdlTurn([&channel] { channel.mixer.SetCues(ConvertCues()); });
+    InSdlTurn([&channel] { channel.mixer.SetCues(ConvertCues(), std::chrono::steady_clock::now()); });
     KeepStream(channel);
 }
 
@@ -49,12 +49,16 @@ void ConvertThenKeepStream(CueChannel& channel, Gate* after) {
 
 CuePlayer::CuePlayer(std::chrono::milliseconds closeAfter) : channel_(MakeChannel(closeAfter)) {}
 
-void CuePlayer::Start(std::shared_ptr<Gate> after) {
+void CuePlayer::Start(std::shared_ptr<Gate> after, const ThreadMaker& makeThread) {
     if (soundThread_) return;
     startAfter_ = std::move(after);
     soundThread_.emplace(
-        [channel = channel_, after = startAfter_] { ConvertThenKeepStream(*channel, after.get()); },
-        Patience);
+        [channel = channel_, after = startAfter_] { ConvertThenKeepStream(*channel, after.get()); }, Patience,
+        makeThread);
+    if (!soundThread_->Started()) {
+        channel_->output = SoundOutput::Unavailable;
+        channel_->mixer.DropPending();
+    }
 }
 
 CuePlayer::~CuePlayer() {
@@ -66,7 +70,7 @@ CuePlayer::~CuePlayer() {
 void CuePlayer::PlayCue(Cue cue) {
     const SoundOutput output = channel_->output.load();
     if (output == SoundOutput::Unavailable) return;
-    channel_->mixer.Start(cue);
+    channel_->mixer.Start(cue, std::chrono::steady_clock::now());
     // A running stream takes the start with its next buffer; otherwise the sound thread opens it.
     if (output != SoundOutput::Open) channel_->wakeup.Signal();
 }

@@ -14,9 +14,11 @@ namespace kubrano {
 
 // The sound device with its cue list. The mixer is made here; a sound thread
 // of its own loads SDL and converts the cues when started, then opens the
-// stream to the sound server when a cue starts and closes it after a silence
-// or when muted, so that neither a slow sound server nor an idle game costs the window
-// anything. Without a device everything stays silent.
+// stream to the sound server when a cue starts and closes it after a silence,
+// when muted, or when the stream is lost (its server gone), so that neither a
+// slow sound server nor an idle game costs the window anything. Playbacks
+// follow the clock whatever the output does (mixer.h). Without a device
+// everything stays silent.
 class CuePlayer : public CueSink {
 public:
     // Makes the mixer. The stream is closed once nothing has sounded for `closeAfter`.
@@ -26,15 +28,17 @@ public:
     CuePlayer(const CuePlayer&) = delete;
     CuePlayer& operator=(const CuePlayer&) = delete;
 
-    // Starts the sound thread, once; shows and prints nothing on failure.
-    // Cues started before are heard then, unless they are too old by then.
+    // Starts the sound thread, made by `makeThread`, once; shows and prints
+    // nothing on failure. Without a thread the player is as without a device.
+    // Cues started before count from when the cues are converted.
     // Given a gate, the thread makes its first SDL call only once the gate
     // opens, and leaves without any if the player goes first.
-    void Start(std::shared_ptr<Gate> after = nullptr);
+    void Start(std::shared_ptr<Gate> after = nullptr, const ThreadMaker& makeThread = MakeSystemThread);
 
     // Starts a new playback of the cue from its beginning and returns at
     // once, over any playbacks still sounding; never waits, locks or loads.
-    // A cue started while the stream opens is heard whole once it is open.
+    // A cue started while the stream opens is heard whole once it is open,
+    // unless that took longer than MaxLateness: then from where it would be.
     // Does nothing without a device or for a cue that could not be converted.
     void PlayCue(Cue cue) override;
 
@@ -47,8 +51,9 @@ public:
     // Whether the stream runs right now.
     bool DeviceOpen() const;
 
-    // For tests and measurements: playbacks mixed to their end so far, and
-    // when the last one began (its first samples were handed to the device).
+    // For tests and measurements: playbacks at their end so far, heard or
+    // not, and when the last one began (its first samples were handed to the
+    // device).
     std::uint64_t CuesPlayedToEnd() const;
     std::chrono::steady_clock::time_point LastCueBegan() const;
 

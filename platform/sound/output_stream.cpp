@@ -1,5 +1,6 @@
 #include "platform/sound/output_stream.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/devices/sdl_library.h"
@@ -11,16 +12,26 @@ namespace {
 
 void Fill(void* userdata, Uint8* stream, int length) {
     OutputStream::Feed& feed = *static_cast<OutputStream::Feed*>(userdata);
+    const SdlFunctions& sdl = *LoadedSdl();
     if (feed.raiseThread) {
         feed.raiseThread = false;
-        LoadedSdl()->SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+        sdl.SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
     }
     CueChannel& channel = feed.channel;
-    const std::uint64_t begunBefore = channel.mixer.Begun();
     // SDL hands out buffers in the S16 format we asked for, from its aligned allocator.
-    const bool sounding = channel.mixer.Mix(std::span(
-        reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+    const std::span out(reinterpret_cast<std::int16_t*>(stream),
+                        static_cast<std::size_t>(length) / sizeof(std::int16_t));
+    // A device SDL found gone is still called back, into nothing: the
+    // playbacks wait for the sound thread, which runs them on by the clock.
+    if (sdl.GetAudioDeviceStatus(feed.device) == SDL_AUDIO_STOPPED) {
+        std::fill(out.begin(), out.end(), 0);
+        if (!channel.lost.exchange(true)) channel.wakeup.Signal();
+        return;
+    }
     const auto now = SharedMoment::Clock::now();
+    channel.lastAnswer.Store(now);
+    const std::uint64_t begunBefore = channel.mixer.Begun();
+    const bool sounding = channel.mixer.Mix(out, now);
     if (sounding) channel.lastSounding.Store(now);
     channel.sounding = channel.mixer.ActiveVoices() > 0;
     if (channel.mixer.Begun() != begunBefore) channel.lastBegun.Store(now);
@@ -52,7 +63,9 @@ bool OutputStream::Open() {
         const std::string_view driver = current != nullptr ? current : "";
         wanted.samples = static_cast<Uint16>(BufferFramesOn(driver));
         feed_.raiseThread = driver == PipeWireDriver;
+        lostInSilence_ = driver == PipeWireDriver;
         device_ = sdl.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        feed_.device = device_;  // held still until Play: no callback reads it yet
     });
     return device_ != 0;
 }
@@ -69,5 +82,7 @@ void OutputStream::Close() {
 }
 
 bool OutputStream::IsOpen() const { return device_ != 0; }
+
+bool OutputStream::LostInSilence() const { return lostInSilence_; }
 
 }  // namespace kubrano

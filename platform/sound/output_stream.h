@@ -45,10 +45,15 @@ public:
     // Stops the callback and closes the device.
     void Close();
     bool IsOpen() const;
+    // Whether the open stream's driver says nothing when its server goes away:
+    // SDL 2.26's pipewire driver just stops calling back, where the others
+    // report the device as stopped.
+    bool LostInSilence() const;
 
     // What the callback is handed.
     struct Feed {
         CueChannel& channel;
+        std::uint32_t device = 0;  // set before the callback first runs
         // SDL raises the threads it starts for its callback to time-critical,
         // but SDL's pipewire driver calls back on a thread of PipeWire's
         // client library, at the priority of any other: a busy machine then
@@ -60,6 +65,7 @@ public:
 private:
     Feed feed_;
     std::uint32_t device_ = 0;
+    bool lostInSilence_ = false;
 };
 
 }  // namespace kubrano

@@ -1,29 +1,13 @@
 #include "platform/sound/stream_keeper.h"
 
-#include <algorithm>
-
 #include "platform/sound/audio_subsystem.h"
 #include "platform/sound/output_stream.h"
+#include "platform/sound/stream_watch.h"
 
 namespace kubrano {
 namespace {
 
 using Clock = SharedMoment::Clock;
-
-// A cue that had to wait longer than this for the stream would be heard
-// out of place (a hung sound server coming back): it is dropped instead.
-constexpr std::chrono::milliseconds TooLate{500};
-
-void DropIfLate(CueChannel& channel, Clock::time_point waitingSince) {
-    if (Clock::now() - waitingSince > TooLate) channel.mixer.DropPending();
-}
-
-// The samples of the stream's format that play in `span`; no cue lasts an hour.
-std::size_t SamplesIn(Clock::duration span) {
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::clamp<Clock::duration>(span, Clock::duration::zero(), std::chrono::hours(1)));
-    return static_cast<std::size_t>(micros.count() * StreamFormat.rate / 1'000'000 * StreamFormat.channels);
-}
 
 // The stream is open only while something can be heard. While it is closed
 // this thread does the mixing side's work: playbacks left in the mixer run on
@@ -38,7 +22,7 @@ public:
         channel_.output = SoundOutput::Closed;
         while (!channel_.leaving) {
             if (stream_.IsOpen()) {
-                CloseWhenSilent();
+                WatchOpenStream();
             } else {
                 OpenWhenNeeded();
             }
@@ -50,48 +34,75 @@ private:
     void OpenWhenNeeded() {
         RunOnUnheard();
         Mixer& mixer = channel_.mixer;
-        if (mixer.Muted() || (!mixer.Pending() && mixer.ActiveVoices() == 0)) return Rest();
+        // Playbacks that a lost stream left wait for the next cue: an output
+        // that fails at once is not opened over and over for them.
+        const bool wanted = mixer.Pending() || (mixer.ActiveVoices() > 0 && !afterLoss_);
+        if (mixer.Muted() || !wanted) return Rest();
         channel_.output = SoundOutput::Opening;
-        const auto opening = Clock::now();
         channel_.sounding = false;
+        channel_.lost = false;
         if (!audio_.Start() || !stream_.Open()) {
             // Silent, as without a device; the next cue tries again.
             mixer.DropPending();
             channel_.output = SoundOutput::Closed;
             return Rest();
         }
-        DropIfLate(channel_, opening);
-        channel_.lastSounding.Store(Clock::now());  // a fresh stream gets its full time before closing
+        // A fresh stream gets its full time before closing, and before it must answer.
+        const auto now = Clock::now();
+        channel_.lastSounding.Store(now);
+        channel_.lastAnswer.Store(now);
+        watchedSince_ = now;
+        afterLoss_ = false;
         stream_.Play();
         channel_.output = SoundOutput::Open;
     }
 
-    // One step while the stream is open: close it at once while nothing can be
-    // heard, or after the silence, else sleep until then.
-    void CloseWhenSilent() {
-        if (channel_.mixer.Muted()) return Close();
-        const auto closeAt = channel_.lastSounding.Load() + channel_.closeAfter;
-        const auto now = Clock::now();
-        if (now < closeAt) {
-            channel_.wakeup.WaitFor(closeAt - now);
-        } else if (channel_.mixer.Pending() || channel_.sounding) {
-            // The next buffer takes the starts, or goes on with the playbacks, and moves
-            // closeAt on; a server that is slow to ask for it must not cut a cue short.
-            // It says when it comes: an output suspended under a cue asks for nothing,
-            // perhaps for hours, and looking again and again would cost all that time.
-            channel_.awaitingBuffer = true;
-            channel_.wakeup.Wait();
-            channel_.awaitingBuffer = false;
-        } else {
-            Close();
+    // One step while the stream is open (stream_watch.h).
+    void WatchOpenStream() {
+        const OpenStream stream{.lost = channel_.lost,
+                                .lostInSilence = stream_.LostInSilence(),
+                                .muted = channel_.mixer.Muted(),
+                                .toHear = channel_.mixer.Pending() || channel_.sounding,
+                                .lastSounding = channel_.lastSounding.Load(),
+                                .lastAnswer = channel_.lastAnswer.Load(),
+                                .watchedSince = watchedSince_,
+                                .closeAfter = channel_.closeAfter};
+        const StreamStep step = NextStep(stream, Clock::now());
+        switch (step.action) {
+            case StreamAction::Close:
+                return Close();
+            case StreamAction::Lose:
+                return Lose();
+            case StreamAction::Wait:
+                return Sleep(step.until);
+            case StreamAction::AwaitBuffer:
+                channel_.awaitingBuffer = true;
+                Sleep(step.until);
+                channel_.awaitingBuffer = false;
+                return;
         }
+    }
+
+    void Sleep(std::optional<Clock::time_point> until) {
+        if (!until) return channel_.wakeup.Wait();
+        channel_.wakeup.WaitFor(*until - Clock::now());
+        watchedSince_ = WatchedSince(watchedSince_, *until, Clock::now());
     }
 
     void Close() {
         // A cue started from here on waits as pending and reopens the stream.
+        // The playbacks stand where the last buffer left them.
         stream_.Close();
-        movedOnTo_ = Clock::now();  // the callback moved the playbacks on until it stopped
-        audio_.Rest();              // before Closed: a cue from then on finds the audio stopped, not stopping
+        audio_.Rest();  // before Closed: a cue from then on finds the audio stopped, not stopping
+        channel_.output = SoundOutput::Closed;
+    }
+
+    // The server went away, or its device did: the next stream is opened on
+    // whatever is there then, by an audio subsystem started afresh.
+    void Lose() {
+        stream_.Close();
+        audio_.Stop();
+        afterLoss_ = true;
         channel_.output = SoundOutput::Closed;
     }
 
@@ -103,28 +114,26 @@ private:
 
     void RunOnUnheard() {
         const auto now = Clock::now();
-        channel_.mixer.Skip(SamplesIn(now - movedOnTo_));
-        movedOnTo_ = now;
-        if (channel_.mixer.Muted()) channel_.mixer.BeginStarts();
+        channel_.mixer.RunOn(now);
+        if (channel_.mixer.Muted()) channel_.mixer.BeginStarts(now);
     }
 
     CueChannel& channel_;
     AudioSubsystem& audio_;
     OutputStream stream_;
-    Clock::time_point movedOnTo_ = Clock::now();  // how far the playbacks have run on with the stream closed
+    Clock::time_point watchedSince_;  // see WatchedSince
+    bool afterLoss_ = false;          // the last stream was lost, not closed
 };
 
 }  // namespace
 
 void KeepStream(CueChannel& channel) {
-    const auto starting = Clock::now();
     AudioSubsystem audio;  // stops last, once the stream is closed
     if (!audio.Start()) {
         channel.output = SoundOutput::Unavailable;
         channel.mixer.DropPending();
         return;
     }
-    DropIfLate(channel, starting);
     StreamKeeper(channel, audio).Run();
     channel.output = SoundOutput::Closed;
 }

@@ -2,7 +2,8 @@
 // The sound thread's work: starts SDL's audio, opens the stream when a cue
 // waits and closes it again after a silence, or at once when muted, so that an
 // idle game, or one behind another application, costs the sound server and
-// the CPU nothing.
+// the CPU nothing. A stream found lost (stream_watch.h) is closed, and the
+// next cue opens one on whatever server is there then.
 
 #include "platform/sound/cue_channel.h"
 

@@ -17,6 +17,7 @@
 #include "platform/joystick/joystick.h"
 #include "platform/sound/cue_player.h"
 #include "rules/services.h"
+#include "tests/devices/no_threads.h"
 #include "tests/e2e/sound_server.h"
 
 namespace kubrano {
@@ -80,6 +81,40 @@ void UseSoundDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
 TEST(DeviceThreads, StartSideBySideOnSdlsDummyOutput) {
     UseSoundDriver("dummy");
     PlayRounds(60, 1ms);
+}
+
+// A device whose thread cannot be made is as one that cannot be opened: the
+// other plays all the same, the sound with no joystick start to wait for.
+TEST(DeviceThreads, EitherPlaysWhenTheOtherGetsNoThread) {
+    UseSoundDriver("dummy");
+    for (const bool joystickThread : {true, false}) {
+        for (const bool soundThread : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "joystick thread " << joystickThread << ", sound thread " << soundThread);
+            test::NoThreads noThreads;
+            const auto maker = [&](bool made) {
+                return made ? ThreadMaker(MakeSystemThread) : noThreads.Maker();
+            };
+            std::optional<CuePlayer> player(std::in_place, 5ms);
+            std::optional<Joystick> joystick(std::in_place, maker(joystickThread));
+            player->Start(joystick->StartOver(), maker(soundThread));
+            EXPECT_EQ(noThreads.Asked(), int{!joystickThread} + int{!soundThread});
+            if (!soundThread) {
+                EXPECT_EQ(player->Output(), SoundOutput::Unavailable);
+            }
+            bool opened = false;
+            const auto deadline = Clock::now() + 20s;
+            while (!((joystick->Ready() || !joystickThread) && (opened || !soundThread)) &&
+                   Clock::now() < deadline) {
+                player->PlayCue(CueStart);
+                joystick->Sample();
+                opened = opened || player->DeviceOpen();
+                std::this_thread::sleep_for(1ms);
+            }
+            EXPECT_EQ(joystick->Ready(), joystickThread);
+            EXPECT_EQ(opened, soundThread) << "the sound did not play";
+        }
+    }
 }
 
 // A real sound server: its client library runs a thread of its own beside

@@ -1,8 +1,11 @@
 #include "tests/e2e/private_pipewire.h"
 
+#include <signal.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -20,6 +23,8 @@ QString CommandOf(pid_t pid) {
     return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
 }
 
+bool Gone(pid_t pid) { return kill(pid, 0) != 0; }
+
 }  // namespace
 
 PrivatePipeWire::PrivatePipeWire(PipeWireAudio audio) : audio_(audio) {
@@ -27,23 +32,50 @@ PrivatePipeWire::PrivatePipeWire(PipeWireAudio audio) : audio_(audio) {
     QStringList arguments{home_.path()};
     if (audio == PipeWireAudio::None) arguments.prepend(QStringLiteral("--no-audio"));
     daemons_.emplace(QStringLiteral(PRIVATE_PIPEWIRE), arguments, QProcessEnvironment::systemEnvironment());
+    AwaitDaemons({});
+}
+
+void PrivatePipeWire::AwaitDaemons(const std::vector<pid_t>& before) {
     const QProcessEnvironment client = PulseClientEnvironment(PulseAddress());
-    // Streams are linked once WirePlumber has made the null sink the default.
+    const std::size_t daemons = audio_ == PipeWireAudio::None ? 1 : 3;
+    // All new, and streams are linked once WirePlumber has made the null sink the default.
     const auto up = [&] {
-        if (audio == PipeWireAudio::None) return QFileInfo(home_.filePath("pipewire-0")).exists();
+        const std::vector<pid_t> now = Pids();
+        if (now.size() != daemons || std::any_of(now.begin(), now.end(), [&](pid_t pid) {
+                return std::ranges::count(before, pid) > 0;
+            }))
+            return false;
+        if (audio_ == PipeWireAudio::None) return QFileInfo(home_.filePath("pipewire-0")).exists();
         const auto info = RunForOutput(QStringLiteral("pactl"), {"info"}, client, 5s);
         return info && info->contains("Default Sink: null");
     };
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
         daemons_->WaitFor(0ms);
-        if (daemons_->Ended()) throw std::runtime_error("private-pipewire ended at its start");
+        if (daemons_->Ended()) throw std::runtime_error("private-pipewire ended");
         if (up()) return;
         std::this_thread::sleep_for(100ms);
     }
-    throw std::runtime_error(audio == PipeWireAudio::None
+    throw std::runtime_error(audio_ == PipeWireAudio::None
                                  ? "PipeWire's socket did not appear"
                                  : "PipeWire's null sink did not become the default");
+}
+
+void PrivatePipeWire::Restart() {
+    const std::vector<pid_t> before = Pids();
+    kill(daemons_->Pid(), SIGHUP);
+    AwaitDaemons(before);
+}
+
+void PrivatePipeWire::Stop() {
+    const std::vector<pid_t> daemons = Pids();
+    for (const pid_t pid : daemons) kill(pid, SIGTERM);
+    // The script reaps them.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!std::all_of(daemons.begin(), daemons.end(), Gone)) {
+        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("PipeWire did not end");
+        std::this_thread::sleep_for(20ms);
+    }
 }
 
 QString PrivatePipeWire::PulseAddress() const {

@@ -29,7 +29,17 @@ public:
     // PipeWire, WirePlumber and pipewire-pulse, not their session bus.
     std::vector<pid_t> Pids() const;
 
+    // Ends the daemons and starts them again, as a desktop's service manager
+    // restarts them; returns once they are up as at the start. Throws when
+    // they do not come up.
+    void Restart();
+    // Ends the daemons for good and returns once they are gone.
+    void Stop();
+
 private:
+    // Returns once the daemons are up; throws when they do not come up.
+    void AwaitDaemons(const std::vector<pid_t>& before);
+
     PipeWireAudio audio_;
     QTemporaryDir home_;
     std::optional<SpawnedProcess> daemons_;  // stopped before home_ goes

@@ -13,6 +13,17 @@ using namespace std::chrono_literals;
 
 PrivateSoundServer::PrivateSoundServer() {
     if (!home_.isValid()) throw std::runtime_error("no temporary folder");
+    Spawn();
+}
+
+void PrivateSoundServer::Restart() {
+    Stop();
+    Spawn();
+}
+
+void PrivateSoundServer::Stop() { server_.reset(); }
+
+void PrivateSoundServer::Spawn() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) env.insert(name, home_.path());
     env.insert("PULSE_RUNTIME_PATH", home_.filePath("runtime"));

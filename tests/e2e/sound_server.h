@@ -20,9 +20,17 @@ public:
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
     QString Address() const;  // for PULSE_SERVER
-    qint64 Pid() const { return server_->Pid(); }
+    qint64 Pid() const { return server_ ? server_->Pid() : -1; }
+
+    // Ends the server and starts it again at the same address; returns once
+    // it answers, throws when it does not.
+    void Restart();
+    // Ends the server for good.
+    void Stop();
 
 private:
+    void Spawn();
+
     QTemporaryDir home_;
     std::optional<SpawnedProcess> server_;  // stopped before home_ goes
 };

@@ -66,7 +66,7 @@ void PrivateSoundStack::Export() const {
 
 std::vector<pid_t> PrivateSoundStack::ServerPids() const {
     if (pipeWire_) return pipeWire_->Pids();
-    if (pulseAudio_) return {static_cast<pid_t>(pulseAudio_->Pid())};
+    if (pulseAudio_ && pulseAudio_->Pid() > 0) return {static_cast<pid_t>(pulseAudio_->Pid())};
     return {};
 }
 
@@ -74,6 +74,16 @@ QString PrivateSoundStack::PulseAddress() const {
     if (pipeWire_) return pipeWire_->PulseAddress();
     if (pulseAudio_) return pulseAudio_->Address();
     return {};
+}
+
+void PrivateSoundStack::RestartServer() {
+    if (pipeWire_) pipeWire_->Restart();
+    if (pulseAudio_) pulseAudio_->Restart();
+}
+
+void PrivateSoundStack::StopServer() {
+    if (pipeWire_) pipeWire_->Stop();
+    if (pulseAudio_) pulseAudio_->Stop();
 }
 
 QString PrivateSoundStack::AlsaRecordingFile() const {

@@ -53,6 +53,13 @@ public:
     // pipewire-pulse's or PulseAudio's address; empty for ALSA.
     QString PulseAddress() const;
 
+    // Ends the sound server's processes and starts them again at the same
+    // addresses, as a desktop restarts its sound service; returns once they
+    // are up. Nothing for ALSA.
+    void RestartServer();
+    // Ends them for good.
+    void StopServer();
+
     // Where a recording ALSA device writes each stream it opens, raw, from
     // its start; empty unless recording.
     QString AlsaRecordingFile() const;

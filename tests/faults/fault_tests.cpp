@@ -1,7 +1,8 @@
 // The real program against broken or unusual devices and platforms, each case
 // end to end in its own X display: it must start, play a game to its end and a
 // new one, show no box of its own, and quit with status 0 on F12. When the X
-// server itself dies, it must end by itself within a few seconds.
+// server itself dies, it must end by itself within a few seconds. Under any
+// address-space limit at which its window comes up, it must play.
 //
 // Usage: fault_tests [--depth=16|24] [gtest flags]
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "tests/e2e/private_display_main.h"
+#include "tests/e2e/spawned_process.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
 
@@ -221,6 +223,97 @@ TEST(Platform, EightBitScreenIsOneLineAndStatus1) {
         game.readAllStandardError().toStdString(),
         "kubrano: cannot paint on this screen: its colour depth is 8 bits per pixel, and the game needs at "
         "least 15 (16 or 24 for its pictures)\n");
+}
+
+// The game under an address-space limit (prlimit --as), with the C library's
+// memory arenas kept to one so that the space it takes is the same from run
+// to run. Below the least limit at which its window comes up, Qt itself
+// cannot start, and that is not the game's to mend.
+class UnderAddressSpaceLimit {
+public:
+    explicit UnderAddressSpaceLimit(std::optional<qint64> mib) {
+        game_.setProcessEnvironment(
+            WithEntries(QProcessEnvironment::systemEnvironment(),
+                        {"SDL_AUDIODRIVER=dummy", "GLIBC_TUNABLES=glibc.malloc.arena_max=1"}));
+        game_.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (mib) {
+            game_.start(QStringLiteral("prlimit"),
+                        {QStringLiteral("--as=%1").arg(*mib * 1024 * 1024), QStringLiteral(KUBRANO_BINARY)});
+        } else {
+            game_.start(QStringLiteral(KUBRANO_BINARY), {});
+        }
+        if (!game_.waitForStarted(10000)) return;
+        // Until the window comes up, or the program has ended.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (window_.isEmpty() && !game_.waitForFinished(0) && std::chrono::steady_clock::now() < deadline)
+            window_ = WaitForWindow("^Kubrano$", 200ms);
+        if (!window_.isEmpty()) std::this_thread::sleep_for(500ms);  // let it finish its first paint
+    }
+    ~UnderAddressSpaceLimit() {
+        if (game_.state() == QProcess::NotRunning) return;
+        game_.kill();
+        game_.waitForFinished(5000);
+    }
+    UnderAddressSpaceLimit(const UnderAddressSpaceLimit&) = delete;
+    UnderAddressSpaceLimit& operator=(const UnderAddressSpaceLimit&) = delete;
+
+    bool WindowCameUp() const { return !window_.isEmpty(); }
+
+    // A new game, a piece seen falling, no box of its own, then F12: its
+    // address-space peak in MiB when it ended with status 0.
+    std::optional<qint64> PlayAndQuit() {
+        if (window_.isEmpty() || !Focus(window_) || !StartGameAndSeeAPieceFall()) return std::nullopt;
+        if (VisibleWindows(game_.processId()) != 1) return std::nullopt;
+        const std::optional<qint64> peak = PeakMib();
+        Xdotool({"key", "F12"});
+        if (!game_.waitForFinished(10000) || game_.exitStatus() != QProcess::NormalExit ||
+            game_.exitCode() != 0)
+            return std::nullopt;
+        return peak;
+    }
+
+private:
+    std::optional<qint64> PeakMib() const {
+        QFile status(QStringLiteral("/proc/%1/status").arg(game_.processId()));
+        if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmPeak:"))
+                return line.mid(7).trimmed().split(' ').front().toLongLong() / 1024;
+        return std::nullopt;
+    }
+
+    QProcess game_;
+    QString window_;
+};
+
+// The devices start once the window is up, each on a thread whose stack
+// takes 8 MiB. Four MiB above the least limit at which the window comes up,
+// neither thread fits; twelve above, the joystick's does and the sound's does
+// not. Either way the game plays, in silence, and says nothing. (At a limit
+// that a device fills to the last byte, Qt's next allocation fails, and with
+// it the game: those limits are not tried.)
+TEST(Platform, PlaysWhereItsDevicesThreadsFindNoRoom) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
+#endif
+    // What the whole game takes, its devices started and a cue played.
+    const std::optional<qint64> whole = UnderAddressSpaceLimit(std::nullopt).PlayAndQuit();
+    ASSERT_TRUE(whole.has_value()) << "the game did not play without a limit";
+    // The least limit at which the window comes up, searched for below that.
+    const auto windowAt = [](qint64 mib) { return UnderAddressSpaceLimit(mib).WindowCameUp(); };
+    qint64 without = *whole - 64;
+    qint64 with = *whole;
+    ASSERT_FALSE(windowAt(without)) << "a window at " << without << " MiB";
+    while (with - without > 1) {
+        const qint64 mid = (with + without) / 2;
+        (windowAt(mid) ? with : without) = mid;
+    }
+    std::printf("the whole game takes %lld MiB; its window comes up from %lld MiB\n",
+                static_cast<long long>(*whole), static_cast<long long>(with));
+    for (const qint64 above : {4, 12}) {
+        EXPECT_TRUE(UnderAddressSpaceLimit(with + above).PlayAndQuit().has_value())
+            << "the game did not play under a limit of " << with + above << " MiB";
+    }
 }
 
 TEST(Platform, XServerDiesDuringPlay) { EndsWhenTheDisplayDies(false); }

@@ -39,6 +39,30 @@ std::chrono::milliseconds LengthOf(int index) {
     return std::chrono::milliseconds(LoadCue(CueWave(index), {48000, 2}).size() / 96);
 }
 
+// The samples of the stream's format, whole frames, that sound in `span`.
+std::ptrdiff_t SamplesIn(std::chrono::steady_clock::duration span) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(span).count() * 96;
+}
+
+// Everything written to an opened FIFO until its writer closes it.
+std::vector<char> ReadToTheEnd(int fd) {
+    std::vector<char> bytes;
+    char buffer[4096];
+    for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    if (fd >= 0) close(fd);
+    return bytes;
+}
+std::vector<char> ReadToTheEnd(const std::filesystem::path& fifo) {
+    return ReadToTheEnd(open(fifo.c_str(), O_RDONLY));
+}
+
+SampleBuffer AsSamples(const std::vector<char>& bytes) {
+    SampleBuffer samples(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+}
+
 class SoundDiskOutput : public testing::Test {
 protected:
     void SetUp() override {
@@ -120,6 +144,38 @@ protected:
         EXPECT_EQ(heard.from, FirstSound(LoadCue(CueWave(index), {48000, 2}))) << "cue " << index << " cut";
         EXPECT_GE(heard.shift, 0);
         EXPECT_LE(heard.shift, 8 * 1024) << "cue " << index << " began late in its stream";
+    }
+
+    // A stream's output against cue `index` heard with one jump, as after an
+    // output that stalled: silence, the cue from its start up to some sample,
+    // then from a later sample to its end, then silence. Where it jumped.
+    struct Jump {
+        std::ptrdiff_t from;  // the cue's first sample not heard before the jump
+        std::ptrdiff_t to;    // the cue's sample heard right after it
+    };
+    static Jump ExpectCueWithAJumpThenSilence(int index, const SampleBuffer& heard) {
+        const SampleBuffer cue = LoadCue(CueWave(index), {48000, 2});
+        const std::ptrdiff_t firstHeard = FirstSound(heard);
+        const std::ptrdiff_t firstInCue = FirstSound(cue);
+        std::ptrdiff_t inOrder = 0;  // heard in order from the cue's first sound
+        while (firstHeard + inOrder < static_cast<std::ptrdiff_t>(heard.size()) &&
+               firstInCue + inOrder < static_cast<std::ptrdiff_t>(cue.size()) &&
+               heard[static_cast<std::size_t>(firstHeard + inOrder)] ==
+                   cue[static_cast<std::size_t>(firstInCue + inOrder)])
+            ++inOrder;
+        // The rest lined up on the cue's last sound.
+        const std::ptrdiff_t shift = LastSound(heard) - LastSound(cue);
+        EXPECT_EQ(shift % 2, 0) << "lined up between the channels of a frame";
+        for (std::ptrdiff_t i = firstHeard + inOrder; i < static_cast<std::ptrdiff_t>(heard.size()); ++i) {
+            const std::ptrdiff_t at = i - shift;
+            const bool inCue = at >= 0 && at < static_cast<std::ptrdiff_t>(cue.size());
+            if (heard[static_cast<std::size_t>(i)] != (inCue ? cue[static_cast<std::size_t>(at)] : 0)) {
+                ADD_FAILURE() << "cue " << index << " differs from its sample " << at
+                              << " on, after the jump";
+                break;
+            }
+        }
+        return {firstInCue + inOrder, firstHeard + inOrder - shift};
     }
 
     static std::ptrdiff_t FirstSound(const SampleBuffer& samples) {
@@ -280,34 +336,33 @@ TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
     std::filesystem::remove(fifo);
 }
 
-TEST_F(SoundDiskOutput, CueThatWaitedTooLongForTheDeviceIsDropped) {
+// Both cues wait 0.8 s for a device far slower than any healthy one: the
+// short one's time has passed by then and it is not heard, the long one is
+// heard from where it would be.
+TEST_F(SoundDiskOutput, CuesThatWaitedLongForTheDeviceAreHeardOnlyFromWhereTheyWouldBe) {
     const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-slow-output";
     ASSERT_TRUE(WriteToFifo(fifo));
-    std::future<void> reader;
+    std::vector<char> bytes;
+    std::thread reader;
+    std::chrono::steady_clock::duration waited{};
     {
         CuePlayer player;
         player.Start();
         ASSERT_TRUE(test::Settled(player));
+        const auto started = std::chrono::steady_clock::now();
         player.PlayCue(CueSteineWeg);
-        std::this_thread::sleep_for(800ms);  // a device far slower than any healthy one
+        player.PlayCue(CueOhoh);
+        std::this_thread::sleep_for(800ms);
         ASSERT_EQ(player.Output(), SoundOutput::Opening);
-        reader = std::async(std::launch::async, [&] {
-            const int fd = open(fifo.c_str(), O_RDONLY);
-            char buffer[4096];
-            while (read(fd, buffer, sizeof buffer) > 0) {
-            }
-            close(fd);
-        });
-        ASSERT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Open; }));
-        std::this_thread::sleep_for(200ms);
-        EXPECT_EQ(player.LastCueBegan(), std::chrono::steady_clock::time_point{})
-            << "a cue sounded 0.8 s late";
-
-        player.PlayCue(CueOhoh);  // the device is there now: cues sound as usual
-        EXPECT_TRUE(test::Eventually(
-            [&] { return player.LastCueBegan() != std::chrono::steady_clock::time_point{}; }));
+        waited = std::chrono::steady_clock::now() - started;
+        reader = std::thread([&] { bytes = ReadToTheEnd(fifo); });
+        ASSERT_TRUE(PlayedAndClosed(player, 0));
+        EXPECT_EQ(player.CuesPlayedToEnd(), 2u) << "the short cue's time passed: over, unheard";
     }
-    EXPECT_EQ(reader.wait_for(20s), std::future_status::ready);
+    reader.join();
+    const Heard heard = ExpectCueToItsEndThenSilence(CueOhoh, AsSamples(bytes));
+    EXPECT_GE(heard.from, SamplesIn(waited)) << "the long cue was heard from before where it would be";
+    EXPECT_LE(heard.from, SamplesIn(waited + 500ms));
     std::filesystem::remove(fifo);
 }
 
@@ -338,10 +393,69 @@ TEST_F(SoundDiskOutput, CueOnAnOutputThatStallsIsHeardWholeOnceItGoesOn) {
         EXPECT_TRUE(PlayedAndClosed(player, 0)) << "the stream did not close after the cue went on";
     }
     reader.join();
-    SampleBuffer heard(bytes.size() / sizeof(std::int16_t));
-    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
-    ExpectWholeCueThenSilence(CueOhoh, heard);
+    ExpectWholeCueThenSilence(CueOhoh, AsSamples(bytes));
     std::filesystem::remove(fifo);
+}
+
+// The output takes the first buffers, then asks for nothing for 1.5 s, as
+// one suspended or stalled: the cue then goes on from where it would be,
+// and a cue started during the stall whose time has passed by then is not
+// heard at all, neither summed with the first nor later.
+TEST_F(SoundDiskOutput, CueOnAnOutputThatStalledLongGoesOnFromWhereItWouldBe) {
+    const std::filesystem::path fifo = std::filesystem::path(testing::TempDir()) / "kubrano-stalled-output";
+    ASSERT_TRUE(WriteToFifo(fifo));
+    constexpr auto Stall = 1500ms;
+    std::vector<char> bytes;
+    std::thread reader([&] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        std::this_thread::sleep_for(Stall);  // the writer fills the pipe, then waits
+        bytes = ReadToTheEnd(fd);
+    });
+    {
+        CuePlayer player(QuickClose);
+        player.Start();
+        EXPECT_TRUE(test::Settled(player));
+        player.PlayCue(CueOhoh);
+        std::this_thread::sleep_for(300ms);
+        player.PlayCue(CueSteineWeg);  // 671 ms long: over when the output goes on
+        EXPECT_TRUE(PlayedAndClosed(player, 1)) << "the stream did not close after the output went on";
+        EXPECT_EQ(player.CuesPlayedToEnd(), 2u);
+    }
+    reader.join();
+    const Jump jump = ExpectCueWithAJumpThenSilence(CueOhoh, AsSamples(bytes));
+    EXPECT_GE(jump.to - jump.from, SamplesIn(Stall - 500ms)) << "heard on from where it stood";
+    EXPECT_LE(jump.to - jump.from, SamplesIn(Stall + 500ms));
+    std::filesystem::remove(fifo);
+}
+
+// SDL finds the device gone (here every write to it fails) and goes on
+// calling back into nothing, as its PulseAudio driver does once the server
+// has gone: the stream is closed as lost, the cue's rest runs on unheard, and
+// the next cue opens another stream on whatever is there then.
+TEST_F(SoundDiskOutput, StreamWhoseDeviceSdlFindsGoneClosesAndTheNextCueOpensAnother) {
+    WriteTo("/dev/full");
+    CuePlayer player(NoCloseOnSilence);  // only the loss closes it
+    player.Start();
+    ASSERT_TRUE(test::Settled(player));
+    player.PlayCue(CueSteineWeg);
+    ASSERT_TRUE(
+        test::Eventually([&] { return player.LastCueBegan() != std::chrono::steady_clock::time_point{}; }));
+    EXPECT_TRUE(test::Eventually([&] { return player.Output() == SoundOutput::Closed; }))
+        << "the lost stream stayed open";
+
+    WriteTo(std::filesystem::path(testing::TempDir()) / "kubrano-after-loss.raw");
+    std::filesystem::remove(output_);
+    std::this_thread::sleep_for(LengthOf(CueSteineWeg));  // its time passes meanwhile
+    player.PlayCue(CueStart);
+    ASSERT_TRUE(test::Eventually([&] { return player.CuesPlayedToEnd() == 2; }));
+    // The stream stays open: the cue is written out once its buffers of silence follow.
+    const std::size_t written =
+        (LoadCue(CueWave(CueStart), {48000, 2}).size() + 10 * 1024) * sizeof(std::int16_t);
+    ASSERT_TRUE(test::Eventually([&] {
+        std::error_code error;
+        return std::filesystem::file_size(output_, error) >= written;
+    }));
+    ExpectWholeCueThenSilence(CueStart);
 }
 
 // Another application is in front: nothing is heard, so no stream is kept

@@ -17,6 +17,7 @@
 #include "assets/pictures/picture_resources.h"
 #include "shell/look/application.h"
 #include "shell/look/window_look.h"
+#include "tests/devices/no_threads.h"
 #include "tests/game/fakes.h"
 #include "tests/rules/fake_window.h"
 #include "tests/timer/fake_clock.h"
@@ -405,6 +406,36 @@ TEST(MainWindowClearance, TakesItsRealHalfSecondPause) {
     ASSERT_EQ(window.State().Lines, 2);
     EXPECT_EQ(cues.played.back(), CueSteineWeg);
     EXPECT_GE(longest, 500ms);
+}
+
+// The system has no thread to give the sound or the joystick: the window
+// starts without them, the game plays on the keyboard in silence, and
+// nothing is said.
+TEST(MainWindowWithoutDeviceThreads, PlaysInSilenceAndSaysNothing) {
+    test::FakeClock clock;
+    test::NoThreads noThreads;
+    MainWindowSeams seams;
+    seams.pieces = test::Always(2);
+    seams.clock = clock.AsClock();
+    seams.vblank = [] {};
+    seams.pause = [](std::chrono::milliseconds) {};
+    seams.deviceThreads = noThreads.Maker();
+    TFAnwendung window(std::move(seams));
+    window.show();  // Qt's offscreen platform says what it cannot do here
+    testing::internal::CaptureStderr();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The devices start after the first paint, each asking for its thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noThreads.Asked() == 2; }, 10000));
+
+    window.MMNewClick();  // its cue goes nowhere
+    QTest::keyPress(&window, Qt::Key_Left);
+    for (int tick = 0; tick < 30; ++tick) ASSERT_TRUE(Tick(window, clock)) << "tick " << tick;
+    QTest::keyRelease(&window, Qt::Key_Left);
+    EXPECT_EQ(window.State().Ticks, 3 + 30);
+    EXPECT_EQ(window.State().DrehX, Board::MinX) << "the held key did not move the piece to the wall";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a box came up";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(MainWindow, CountsAndContentsStandAtTheirPlaces) {
