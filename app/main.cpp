@@ -30,8 +30,11 @@ int main(int argc, char** argv) {
     kubrano::SetUpApplication(start.GtkLookInsteadOfTheme());
     kubrano::GermanKeyNames keyNames;
     QApplication::installTranslator(&keyNames);
-    // After the key names: the texts shown include the menu's shortcuts.
-    kubrano::ApplyFontSettings(kubrano::FontsDrawnWith(), kubrano::TextsShown());
+    {  // After the key names: the texts shown include the menu's shortcuts.
+        kubrano::FontSettings fonts(kubrano::FontsDrawnWith(), kubrano::TextsShown());
+        kubrano::SetUpWhileFontsAreChosen();
+        fonts.Apply();
+    }
 
     int status = 0;
     {  // the windows, with the sound and the joystick, are closed when this block ends

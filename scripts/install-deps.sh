@@ -36,6 +36,8 @@ test=(
   clang libclang-rt-14-dev
   fonts-dejavu-extra librsvg2-bin
   fonts-noto-core fonts-noto-cjk fonts-urw-base35 at-spi2-core qt6-gtk-platformtheme
+  fonts-cantarell fonts-droid-fallback fonts-liberation2 fonts-noto-color-emoji fonts-noto-mono
+  fonts-opensymbol fonts-quicksand fonts-symbola
 )
 
 case "${1:-}" in

@@ -1,11 +1,13 @@
 #pragma once
 // The two settings start-up is measured in. Minimal: the fonts of a minimal
 // installation (fontconfig told only the DejaVu folder), no session bus, no
-// desktop named. Desktop-like: where players are, as a desktop installation
-// has it: every font installed here, a session bus of its own with the
-// accessibility bus running (which names itself on the X display's root
-// window, as on a GNOME or other X11 session), XDG_CURRENT_DESKTOP as GNOME
-// sets it, and whatever platform themes of Qt's are installed.
+// desktop named. Desktop-like: where players are, as Debian's default
+// desktop has it: the fonts GNOME's desktop installs (and only those, on any
+// machine: fontconfig's files are the system's, told which font files there
+// are), a session bus of its own with the accessibility bus running (which
+// names itself on the X display's root window, as on a GNOME or other X11
+// session), XDG_CURRENT_DESKTOP as GNOME sets it, and whatever platform
+// themes of Qt's are installed.
 
 #include <QTemporaryDir>
 #include <optional>
@@ -33,6 +35,7 @@ public:
 
 private:
     QTemporaryDir runtime_;
+    std::vector<std::string> missingFonts_;             // packages of the desktop's fonts not installed
     std::optional<e2e::SpawnedProcess> bus_;            // ended last
     std::optional<e2e::SpawnedProcess> accessibility_;  // ended first: it clears its root window property
 };

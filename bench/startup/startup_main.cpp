@@ -170,6 +170,12 @@ int main(int argc, char** argv) {
     const auto measureX11 = [&](const std::string& setting, std::vector<std::string> environment,
                                 const char* timeTarget, const char* memoryTarget) -> std::optional<Medians> {
         environment.push_back("QT_QPA_PLATFORM=xcb");
+        // Each once before measuring: a first start pays for what later ones
+        // find ready, as a desktop's own programs have made it long before
+        // the player's: libraries and font caches read from disk, and on a
+        // fresh X server the first GTK program probes its GL visuals (Mesa
+        // and LLVM loaded) and leaves them on the root window for the others.
+        for (const std::string& path : paths) MeasureStart(path, environment, ScreenWatch(screen), {});
         std::vector<double> frame[2], memory[2];
         for (int run = 0; run < runs; ++run) {
             for (int p = 0; p < 2; ++p) {
@@ -204,10 +210,6 @@ int main(int argc, char** argv) {
     try {
         const DesktopSetting desktop;
         std::printf("desktop-like setting: %s\n", desktop.Description().c_str());
-        // Once before measuring: the first GTK program on an X server probes
-        // its GL visuals and leaves them on the root window for the others, as
-        // a desktop's own programs have done long before the player's.
-        MeasureStart(paths[1], desktop.Environment(), ScreenWatch(screen), std::chrono::milliseconds(0));
         measureX11(", desktop-like", desktop.Environment(), "<= 0.6", "<= 1.0");
     } catch (const std::exception& error) {
         std::printf("start-up, desktop-like: not measured (%s)\n", error.what());

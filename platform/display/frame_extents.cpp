@@ -1,6 +1,7 @@
 #include "platform/display/frame_extents.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,11 +25,31 @@ xcb_connection_t* XConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const XReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+// The atoms the frame is told by. Each asking is a round trip to the X
+// server, and the frame watch looks at every property change of the window:
+// they are asked once, all in one round trip, for the toolkit's connection
+// (an atom stands for the server's life). On the window thread only.
+enum class FrameAtom { Supported, RequestExtents, Extents, Count };
+
+xcb_atom_t Atom(xcb_connection_t* connection, FrameAtom which) {
+    static constexpr const char* Names[] = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                            "_NET_FRAME_EXTENTS"};
+    static_assert(std::size(Names) == static_cast<std::size_t>(FrameAtom::Count));
+    static xcb_connection_t* askedOn = nullptr;
+    static std::array<xcb_atom_t, std::size(Names)> atoms{};
+    if (askedOn != connection) {
+        std::array<xcb_intern_atom_cookie_t, std::size(Names)> cookies{};
+        for (std::size_t i = 0; i < std::size(Names); ++i)
+            cookies[i] =
+                xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(Names[i])), Names[i]);
+        for (std::size_t i = 0; i < std::size(Names); ++i) {
+            const XReply<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+            atoms[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        }
+        askedOn = connection;
+    }
+    return atoms[static_cast<std::size_t>(which)];
 }
 
 xcb_window_t RootOf(xcb_connection_t* connection) {
@@ -37,12 +58,13 @@ xcb_window_t RootOf(xcb_connection_t* connection) {
 
 // The window manager says it answers requests for the frame extents.
 bool AnswersFrameRequests(xcb_connection_t* connection) {
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t request = Atom(connection, FrameAtom::RequestExtents);
     const XReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, RootOf(connection),
-                                                Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
-                               nullptr),
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, RootOf(connection), Atom(connection, FrameAtom::Supported),
+                             XCB_ATOM_ATOM, 0, 1024),
+            nullptr),
         &std::free);
     if (!reply || reply->format != 32) return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -53,7 +75,7 @@ bool AnswersFrameRequests(xcb_connection_t* connection) {
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window) {
     const XReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, Atom(connection, "_NET_FRAME_EXTENTS"),
+                               xcb_get_property(connection, 0, window, Atom(connection, FrameAtom::Extents),
                                                 XCB_ATOM_CARDINAL, 0, 4),
                                nullptr),
         &std::free);
@@ -82,7 +104,7 @@ std::optional<QMargins> AskFrameExtents(const QWidget& window) {
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = Atom(connection, FrameAtom::RequestExtents);
     xcb_send_event(connection, 0, RootOf(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
@@ -103,7 +125,7 @@ bool IsFrameExtentsChange(const QByteArray& eventType, const void* message, cons
     const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
     xcb_connection_t* connection = XConnection();
     return connection && change->window == window.internalWinId() &&
-           change->atom == Atom(connection, "_NET_FRAME_EXTENTS");
+           change->atom == Atom(connection, FrameAtom::Extents);
 }
 
 }  // namespace kubrano

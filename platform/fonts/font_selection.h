@@ -11,6 +11,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,17 +30,34 @@ struct FontRequest {
 // The families Qt would draw `text` (UTF-32) with for these requests, from
 // every font `config` holds: for each request, the first family fontconfig
 // ranks that has Latin (as Qt chooses), the families asked where installed,
-// and for each character that a face of those lacks, the first family
-// ranked that has it (Qt's glyph fallback).
+// and for each character drawn that a face of those lacks, the first family
+// ranked that has it (Qt's glyph fallback). Fontconfig ranks every font only
+// where its best font for the request cannot tell: that ranking costs more
+// than everything else the selection does.
 std::vector<std::string> FamiliesDrawnWith(FcConfig* config, const std::vector<FontRequest>& requests,
                                            const std::u32string& text);
 
-// A configuration, read after the system's, that accepts only fonts of `families`.
-std::string OnlyFamiliesConfig(const std::vector<std::string>& families);
+// A configuration, read after the system's, that accepts only fonts of
+// `families`, and reads nothing of the folders named.
+std::string OnlyFamiliesConfig(const std::vector<std::string>& families,
+                               const std::vector<std::string>& skippedFolders = {});
 
-// Makes fontconfig's current configuration the default one (the system's
-// and the user's files) with only the fonts FamiliesDrawnWith gives; false,
-// changing nothing, where that cannot be made. Before Qt reads its fonts.
+// The folders of `config`'s fonts that hold no face of `families`, nor any
+// folder that does.
+std::vector<std::string> FoldersWithout(FcConfig* config, const std::vector<std::string>& families);
+
+using FontConfig = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
+
+// The default configuration (the system's and the user's files) with only
+// the fonts FamiliesDrawnWith gives; null where that cannot be made. Touches
+// no configuration but its own: it may be made on a thread of its own.
+FontConfig OnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text);
+
+// Makes `config` fontconfig's current configuration; false, changing
+// nothing, for none. Before Qt reads its fonts.
+bool MakeCurrent(FontConfig config);
+
+// Both at once.
 bool UseOnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text);
 
 }  // namespace kubrano

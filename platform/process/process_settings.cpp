@@ -1,7 +1,7 @@
 #include "platform/process/process_settings.h"
 
-#include <QGuiApplication>
 #include <SDL_hints.h>
+#include <QGuiApplication>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/devices/quiet_alsa.h"
 #include "platform/devices/sdl_library.h"
@@ -136,7 +138,8 @@ const std::vector<ProcessSetting>& ProcessOwnSettings() {
         {SettingKind::Process, "fontconfig's configuration",
          "once the application exists, before its first text: the system's and the user's files with "
          "their rendering settings, and of the installed fonts only the families Qt draws the program's "
-         "texts with, found as Qt finds them (font_selection.h); Qt reads every face into its database",
+         "texts with, found as Qt finds them (font_selection.h), chosen on a thread of its own while "
+         "the window thread goes on; Qt reads every face into its database",
          "Qt 6.4's font database, on fontconfig 2.14"},
         {SettingKind::Process, "ALSA's error handler",
          "silent, made when SDL has loaded ALSA: a machine without a sound card is not worth a word "
@@ -183,8 +186,23 @@ std::optional<GtkLook> ApplyProcessSettings(FrameRoute route, const std::optiona
     return gtkLook;
 }
 
-bool ApplyFontSettings(const std::vector<FontRequest>& requests, const std::u32string& text) {
-    return !PlayerChose("FONTCONFIG_FILE") && UseOnlyFontsDrawnWith(requests, text);
+FontSettings::FontSettings(std::vector<FontRequest> requests, std::u32string text) {
+    if (PlayerChose("FONTCONFIG_FILE")) return;
+    auto choose = [requests = std::move(requests), text = std::move(text)] {
+        return OnlyFontsDrawnWith(requests, text);
+    };
+    try {
+        choice_ = std::async(std::launch::async, choose);
+    } catch (const std::system_error&) {
+        // No thread to be had: chosen on the window thread when applied.
+        choice_ = std::async(std::launch::deferred, std::move(choose));
+    }
 }
+
+FontSettings::~FontSettings() {
+    if (choice_.valid()) choice_.wait();
+}
+
+bool FontSettings::Apply() { return choice_.valid() && MakeCurrent(choice_.get()); }
 
 }  // namespace kubrano

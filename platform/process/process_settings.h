@@ -10,6 +10,7 @@
 // SDL's own variables win over its hints, but for the one that keeps SIGINT
 // and SIGTERM the program's.
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,23 @@ std::vector<ProcessSetting> ProcessSettings();
 std::optional<GtkLook> ApplyProcessSettings(FrameRoute route = FrameRoute::AsQtChooses,
                                             const std::optional<GtkLook>& gtkLook = std::nullopt);
 
-// Once the application object exists and before it draws any text: only the
-// fonts it draws `requests` and `text` with for Qt's font database, unless
-// the player named fontconfig's file. Whether it was made.
-bool ApplyFontSettings(const std::vector<FontRequest>& requests, const std::u32string& text);
+// Only the fonts the program draws `requests` and `text` with for Qt's font
+// database, unless the player named fontconfig's file. Chosen on a thread of
+// its own from when the application object exists, while the window thread
+// goes on with what draws no text (the environment is no longer written to
+// by then); Apply makes the choice before the first text is drawn.
+class FontSettings {
+public:
+    FontSettings(std::vector<FontRequest> requests, std::u32string text);
+    ~FontSettings();  // waits for the choice
+    FontSettings(const FontSettings&) = delete;
+    FontSettings& operator=(const FontSettings&) = delete;
+
+    // Waits for the choice and makes it, once; whether it was made.
+    bool Apply();
+
+private:
+    std::future<FontConfig> choice_;
+};
 
 }  // namespace kubrano

@@ -1,5 +1,6 @@
 #include "shell/look/application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 
@@ -12,13 +13,17 @@ namespace kubrano {
 void SetUpApplication(const std::optional<GtkLook>& gtkLook) {
     // The name, not the display name: Qt appends a display name to every window title.
     QApplication::setApplicationName(QString::fromUtf8(texts::ApplicationTitle));
-    QApplication::setWindowIcon(QIcon(QString::fromUtf8(IconPath)));
     // Wayland compositors find name and icon through the installed desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(DesktopEntryId));
     if (gtkLook) {
         QApplication::setFont(FontOfGtkName(gtkLook->fontName));
         QIcon::setThemeName(QString::fromStdString(gtkLook->iconTheme));
     }
+}
+
+void SetUpWhileFontsAreChosen() {
+    QApplication::setWindowIcon(QIcon(QString::fromUtf8(IconPath)));
+    QAccessible::isActive();
 }
 
 QFont FontOfGtkName(const std::string& name) {

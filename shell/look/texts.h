@@ -33,4 +33,12 @@ inline constexpr const char* ScoreCaption = "Score";
 inline constexpr const char* LinesCaption = "Lines";
 inline constexpr const char* CounterAtStart = "000000";
 
+// Every text above, for the fonts chosen to draw them: a text added above
+// belongs here too.
+inline constexpr const char* All[] = {
+    ApplicationTitle, WindowCaption, PauseQuestion, Help,         MenuGame,
+    MenuNew,          MenuPause,     MenuClose,     MenuHelp,     MenuHelpText,
+    MenuSplash,       CtrlKey,       ScoreCaption,  LinesCaption, CounterAtStart,
+};
+
 }  // namespace kubrano::texts

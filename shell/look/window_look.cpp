@@ -1,6 +1,7 @@
 #include "shell/look/window_look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeySequence>
 #include <QPalette>
 #include <QWidget>
@@ -19,6 +20,22 @@ QFont Verdana(int pixelSize, bool bold) {
     return font;
 }
 
+// The first of the font's families in Qt's font database, alone; as it is
+// where none is there. Asked for several, Qt looks for each in turn, asking
+// fontconfig what a missing one stands for, and ranks every font for the
+// glyph fallbacks of the one it takes, before the first text is drawn; asked
+// for the one it would take, it does neither and draws the same.
+QFont WithTheFamilyDrawnWith(QFont font) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : font.families()) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            font.setFamilies({family});
+            break;
+        }
+    }
+    return font;
+}
+
 }  // namespace
 
 void ApplyDesktopBackground(QWidget& widget) {
@@ -29,8 +46,8 @@ void ApplyDesktopBackground(QWidget& widget) {
     widget.setAutoFillBackground(true);
 }
 
-QFont CaptionFont() { return Verdana(13, true); }
-QFont NumberFont() { return Verdana(12, false); }
+QFont CaptionFont() { return WithTheFamilyDrawnWith(Verdana(13, true)); }
+QFont NumberFont() { return WithTheFamilyDrawnWith(Verdana(12, false)); }
 
 std::vector<FontRequest> FontsDrawnWith() {
     const auto generic = [](const QFont& font) -> std::string {
@@ -51,7 +68,8 @@ std::vector<FontRequest> FontsDrawnWith() {
         }
     };
     std::vector<FontRequest> requests;
-    for (const QFont& font : {CaptionFont(), NumberFont(), QApplication::font()}) {
+    // As designed: the font database is read only once the fonts are chosen.
+    for (const QFont& font : {Verdana(13, true), Verdana(12, false), QApplication::font()}) {
         FontRequest request{{}, generic(font)};
         for (const QString& family : font.families()) request.families.push_back(family.toStdString());
         requests.push_back(request);
@@ -61,11 +79,7 @@ std::vector<FontRequest> FontsDrawnWith() {
 
 std::u32string TextsShown() {
     QString shown = QStringLiteral("0123456789");
-    for (const char* text :
-         {texts::PauseQuestion, texts::Help, texts::MenuGame, texts::MenuNew, texts::MenuPause,
-          texts::MenuClose, texts::MenuHelp, texts::MenuHelpText, texts::MenuSplash, texts::ScoreCaption,
-          texts::LinesCaption, texts::CounterAtStart})
-        shown += QString::fromUtf8(text);
+    for (const char* text : texts::All) shown += QString::fromUtf8(text);
     shown += QKeySequence(Qt::CTRL | Qt::Key_H).toString(QKeySequence::NativeText);
     shown += QKeySequence(Qt::Key_F12).toString(QKeySequence::NativeText);
     shown += QCoreApplication::translate("QPlatformTheme", "OK");

@@ -19,7 +19,9 @@ inline const QColor DesktopColour{58, 110, 165};
 
 void ApplyDesktopBackground(QWidget& widget);
 
-// "Verdana" where installed, otherwise the closest sans-serif face.
+// "Verdana" where installed, otherwise DejaVu Sans, otherwise the closest
+// sans-serif face. They read Qt's font database: only once the fonts are
+// chosen (FontsDrawnWith).
 QFont CaptionFont();  // bold, 13-pixel characters
 QFont NumberFont();   // regular, 12-pixel characters
 

@@ -47,6 +47,12 @@ focus_nested_mutter() {
     screen_window=$(xwininfo -root -children | awk '$2 == "\"mutter\":" { print $1; exit }')
     [ -n "$screen_window" ] || fail "mutter drew into no window"
     focus_window "$(printf '%d' "$screen_window")"
+    # With the keyboard the compositor activates the game's window; Qt takes
+    # keys for shortcuts only once it has applied that, acknowledging the
+    # configure that came with the keyboard, and drops the ones before (F2
+    # lost when a slow start, the sanitizers', acknowledged late).
+    activated() { sed -n '/wl_keyboard@[0-9]*\.enter(/,$p' "$game_stderr" | grep -q 'xdg_surface@[0-9]*\.ack_configure('; }
+    wait_until 10 activated || fail "the game's window did not take the activation"
 }
 
 # The main window of the game started by start_game, once centred on a

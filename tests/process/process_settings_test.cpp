@@ -116,15 +116,22 @@ TEST_F(ProcessSettingsOn, GtksLookStandsInForQtsGtkThemeUnlessDarkOrAThemeIsName
     unsetenv("QT_QPA_PLATFORMTHEME");
 }
 
-// A fontconfig file of the player's is used as it is, even an empty name.
+// A fontconfig file of the player's is used as it is, even an empty name;
+// without one, the fonts chosen on their own thread are the ones made current.
 TEST_F(ProcessSettingsOn, ThePlayersFontconfigFileIsLeftAsItIs) {
     FcConfig* const before = FcConfigGetCurrent();
     for (const char* file : {"/etc/fonts/fonts.conf", ""}) {
         setenv("FONTCONFIG_FILE", file, 1);
-        EXPECT_FALSE(ApplyFontSettings({{{"Verdana"}, "sans-serif"}}, U"Score")) << file;
+        FontSettings fonts({{{"Verdana"}, "sans-serif"}}, U"Score");
+        EXPECT_FALSE(fonts.Apply()) << file;
         EXPECT_EQ(FcConfigGetCurrent(), before);
     }
     unsetenv("FONTCONFIG_FILE");
+    FontSettings fonts({{{"Verdana"}, "sans-serif"}}, U"Score");
+    EXPECT_TRUE(fonts.Apply());
+    EXPECT_FALSE(fonts.Apply()) << "made once";
+    EXPECT_NE(FcConfigGetCurrent(), before);
+    { FontSettings unused({{{"Verdana"}, "sans-serif"}}, U"Score"); }  // waits for its thread
 }
 
 // A maintainer reads in the table why each setting is there and what needs it.

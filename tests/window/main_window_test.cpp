@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
@@ -70,7 +72,10 @@ bool Tick(TFAnwendung& window, test::FakeClock& clock) {
 class MainWindow : public ::testing::Test {
 protected:
     // Title and icon as the program sets them.
-    static void SetUpTestSuite() { SetUpApplication(); }
+    static void SetUpTestSuite() {
+        SetUpApplication();
+        SetUpWhileFontsAreChosen();
+    }
 
     MainWindow() : window(Seams()) {
         shown = &window.State();
@@ -99,6 +104,7 @@ protected:
     // Runs `command`, answering the message box it opens; returns what the box showed.
     struct BoxSeen {
         QString caption, text;
+        QStringList buttons;
         bool timerWhileOpen = true;
         bool f2WhileOpenStartedGame = false;
     };
@@ -109,6 +115,7 @@ protected:
             ASSERT_NE(box, nullptr);
             seen.caption = box->windowTitle();
             seen.text = box->text();
+            for (const QAbstractButton* button : box->buttons()) seen.buttons << button->text();
             seen.timerWhileOpen = window.Timer().Enabled();
             const int ticks = window.State().Ticks;
             QTest::keyClick(&window, Qt::Key_F2);  // shortcuts wait while the box is open
@@ -163,6 +170,34 @@ TEST_F(MainWindow, ShortcutsReadInGermanWithoutQtsCatalogue) {
     EXPECT_EQ(shown("Game", "Beenden"), "F12");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");  // Qt's other words stay
     QApplication::removeTranslator(&keyNames);
+}
+
+// The fonts are chosen for the characters of TextsShown: every text the
+// window, its menus and its boxes show must be among them.
+TEST_F(MainWindow, EveryTextShownIsAmongThoseTheFontsAreChosenFor) {
+    GermanKeyNames keyNames;
+    ASSERT_TRUE(QApplication::installTranslator(&keyNames));
+    QStringList shown;
+    for (const QLabel* label : window.findChildren<QLabel*>()) shown << label->text();
+    for (QAction* top : window.menuBar()->actions()) {
+        shown << top->text();
+        for (QAction* item : top->menu()->actions())
+            shown << item->text() << item->shortcut().toString(QKeySequence::NativeText);
+    }
+    for (const auto& command : {std::function<void()>([this] { window.MMPauseClick(); }),
+                                std::function<void()>([this] { window.MMHilfeClick(); })}) {
+        const BoxSeen box = Answer(command, Qt::Key_Escape);
+        shown << box.text << box.buttons;
+    }
+    const std::u32string covered = TextsShown();
+    QApplication::removeTranslator(&keyNames);
+    for (QString text : shown) {
+        QString missing;
+        for (const QChar c : text.remove(u'&').remove(u'\n'))
+            if (covered.find(c.unicode()) == std::u32string::npos && !missing.contains(c)) missing += c;
+        EXPECT_TRUE(missing.isEmpty())
+            << "\"" << missing.toStdString() << "\" of \"" << text.toStdString() << "\"";
+    }
 }
 
 TEST_F(MainWindow, LabelsShowZerosUntilTheFirstTickThenPlainNumbers) {
