@@ -51,8 +51,7 @@ focus_nested_mutter() {
     # keys for shortcuts only once it has applied that, acknowledging the
     # configure that came with the keyboard, and drops the ones before (F2
     # lost when a slow start, the sanitizers', acknowledged late).
-    activated() { sed -n '/wl_keyboard@[0-9]*\.enter(/,$p' "$game_stderr" | grep -q 'xdg_surface@[0-9]*\.ack_configure('; }
-    wait_until 10 activated || fail "the game's window did not take the activation"
+    wait_until 10 active_on_wayland || fail "the game's window did not take the activation"
 }
 
 # The main window of the game started by start_game, once centred on a
@@ -147,7 +146,6 @@ in_wayland_only_session() {
     local outer
     outer=$(first_picture_outer "$game_stderr")
     focus_nested_mutter
-    wait_until 10 active_on_wayland || fail "the main window never became the active one"
     play_a_little
     whole_board --outer="$outer"
     quit_with_f12
@@ -192,7 +190,6 @@ in_framebuffer_scaled_session() {
     outer=$(first_picture_outer "$game_stderr")
     export DISPLAY=$nested_display
     focus_nested_mutter
-    wait_until 10 active_on_wayland || fail "the main window never became the active one"
     play_a_little
     whole_board --outer="$outer"
     quit_with_f12
