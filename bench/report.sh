@@ -27,7 +27,7 @@ programs=(
   "timer|bench/timer/bench_timer||--seconds 15"  # at 60 ms, 4 s gave 66 ticks, whose p99 was their worst but one
   "sound|bench/sound/bench_sound||"
   "game load|bench/window/bench_game_load|x|--seconds 10"  # long enough that a game's start (cue, stream) does not dominate
-  "start-up|bench/startup/bench_startup|x|--runs 5"
+  "start-up|bench/startup/bench_startup|x|--runs 15"  # at 7 the same binary's ratios swung by 0.1 from run to run
   # Wake-ups per second, cue latency and the open stream's cost, on each sound stack.
   "idle pipewire|bench/idle/bench_idle|x|--stack pipewire"
   "idle pipewire-pulse|bench/idle/bench_idle|x|--stack pipewire-pulse"
