@@ -99,20 +99,13 @@ DesktopSetting::DesktopSetting() {
     if (!runtime_.isValid()) throw std::runtime_error("no temporary folder");
     const QString dir = runtime_.path();
     missingFonts_ = WriteDesktopFonts(dir);
-    const QString address = "unix:path=" + dir + "/bus";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", dir);
-    bus_.emplace(QStringLiteral("dbus-daemon"), QStringList{"--session", "--nofork", "--address=" + address},
-                 env);
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!QFile::exists(dir + "/bus")) {
-        if (std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("the session bus did not start");
-        std::this_thread::sleep_for(10ms);
-    }
+    bus_.emplace(dir, QStringLiteral("--session"), env);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
     // As a desktop session starts it: at once, not on the first program's request.
     accessibility_.emplace(QStringLiteral(AT_SPI_BUS_LAUNCHER), QStringList{"--launch-immediately"}, env);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!QDir(dir + "/at-spi").exists() || QDir(dir + "/at-spi").entryList(QDir::System).isEmpty()) {
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error("the accessibility bus did not start");
@@ -123,7 +116,7 @@ DesktopSetting::DesktopSetting() {
 
 std::vector<std::string> DesktopSetting::Environment() const {
     const std::string dir = runtime_.path().toStdString();
-    return {"XDG_RUNTIME_DIR=" + dir,    "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir + "/bus",
+    return {"XDG_RUNTIME_DIR=" + dir,    "DBUS_SESSION_BUS_ADDRESS=" + bus_->Address().toStdString(),
             "FONTCONFIG_PATH=" + dir,    "XDG_CURRENT_DESKTOP=GNOME",
             "XDG_SESSION_DESKTOP=gnome", "DESKTOP_SESSION=gnome"};
 }

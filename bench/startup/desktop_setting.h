@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/startup/session_bus.h"
 #include "tests/e2e/spawned_process.h"
 
 namespace kubrano::bench {
@@ -36,7 +37,7 @@ public:
 private:
     QTemporaryDir runtime_;
     std::vector<std::string> missingFonts_;             // packages of the desktop's fonts not installed
-    std::optional<e2e::SpawnedProcess> bus_;            // ended last
+    std::optional<SessionBus> bus_;                     // ended last
     std::optional<e2e::SpawnedProcess> accessibility_;  // ended first: it clears its root window property
 };
 

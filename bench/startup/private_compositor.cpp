@@ -86,9 +86,8 @@ PrivateCompositor::PrivateCompositor(CompositorKind kind) : kind_(kind) {
 
 void PrivateCompositor::StartGnome(QProcessEnvironment env, bool withX11) {
     const QString dir = runtime_.path();
-    const QString bus = "unix:path=" + dir + "/bus";
-    bus_.emplace(QStringLiteral("dbus-daemon"), QStringList{"--session", "--nofork", "--address=" + bus}, env);
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus);
+    bus_.emplace(dir, QStringLiteral("--session"), env);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
     // mutter says on standard error which X display it serves.
     const QString log = dir + "/mutter.log";
     const int logFd = open(log.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -119,25 +118,11 @@ void PrivateCompositor::StartGnome(QProcessEnvironment env, bool withX11) {
     throw std::runtime_error("mutter did not start");
 }
 
-QString PrivateCompositor::StartSessionBus(const QProcessEnvironment& env) {
-    const QString dir = runtime_.path();
-    const QString address = "unix:path=" + dir + "/bus";
-    bus_.emplace(QStringLiteral("dbus-daemon"),
-                 QStringList{"--config-file=" SESSION_BUS_CONFIG, "--nofork", "--address=" + address}, env);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!QFile::exists(dir + "/bus")) {
-        bus_->WaitFor(0ms);
-        if (bus_->Ended() || std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("the session bus did not start");
-        std::this_thread::sleep_for(10ms);
-    }
-    return address;
-}
-
 void PrivateCompositor::StartPlasma(QProcessEnvironment env, bool wayland) {
     const QString dir = runtime_.path();
-    busAddress_ = StartSessionBus(env).toStdString();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(busAddress_));
+    // One that starts no services on demand (tests/install/session-bus.conf).
+    bus_.emplace(dir, QStringLiteral("--config-file=" SESSION_BUS_CONFIG), env);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
     // KWin's defaults, not the settings of whoever measures.
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         env.insert(folder, dir + "/" + QString::fromLatin1(folder).toLower());
@@ -227,7 +212,7 @@ std::vector<std::string> PrivateCompositor::ClientEnvironment() const {
                                  "XDG_CURRENT_DESKTOP=KDE",
                                  "KDE_FULL_SESSION=true",
                                  "KDE_SESSION_VERSION=5",
-                                 "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
+                                 "DBUS_SESSION_BUS_ADDRESS=" + bus_->Address().toStdString()};
     if (kind_ == CompositorKind::PlasmaWayland) {
         env.insert(env.end(), {wayland, "XDG_SESSION_TYPE=wayland"});
     } else {

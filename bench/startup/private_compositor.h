@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/startup/session_bus.h"
 #include "tests/e2e/spawned_process.h"
 #include "tests/e2e/x_server.h"
 
@@ -37,17 +38,13 @@ public:
 private:
     void StartGnome(QProcessEnvironment env, bool withX11);
     void StartPlasma(QProcessEnvironment env, bool wayland);
-    // A session bus in the runtime folder that starts no services on demand
-    // (tests/install/session-bus.conf); its address.
-    QString StartSessionBus(const QProcessEnvironment& env);
 
     CompositorKind kind_;
     QTemporaryDir runtime_;
     std::string socket_;
     std::string xDisplay_;
     std::string xAuthority_;
-    std::string busAddress_;
-    std::optional<e2e::SpawnedProcess> bus_;      // the session's bus, ended last
+    std::optional<SessionBus> bus_;               // the session's bus, ended last
     std::optional<e2e::XServer> xServer_;         // Plasma on X11: its Xvfb
     std::optional<e2e::SpawnedProcess> process_;  // ended before runtime_ goes
 };

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -13,12 +12,10 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include "platform/display/x_replies.h"
+
 namespace kubrano {
 namespace {
-
-// A reply of the X server, freed with free() as xcb asks.
-template <typename Reply>
-using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
 xcb_connection_t* XConnection() {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -32,21 +29,11 @@ xcb_connection_t* XConnection() {
 enum class FrameAtom { Supported, RequestExtents, Extents, Count };
 
 xcb_atom_t Atom(xcb_connection_t* connection, FrameAtom which) {
-    static constexpr const char* Names[] = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                            "_NET_FRAME_EXTENTS"};
-    static_assert(std::size(Names) == static_cast<std::size_t>(FrameAtom::Count));
     static xcb_connection_t* askedOn = nullptr;
-    static std::array<xcb_atom_t, std::size(Names)> atoms{};
+    static std::array<xcb_atom_t, static_cast<std::size_t>(FrameAtom::Count)> atoms{};
     if (askedOn != connection) {
-        std::array<xcb_intern_atom_cookie_t, std::size(Names)> cookies{};
-        for (std::size_t i = 0; i < std::size(Names); ++i)
-            cookies[i] =
-                xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(Names[i])), Names[i]);
-        for (std::size_t i = 0; i < std::size(Names); ++i) {
-            const XReply<xcb_intern_atom_reply_t> reply(
-                xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
-            atoms[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        }
+        // In FrameAtom's order; a count that differs does not compile.
+        atoms = InternAtoms(connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
         askedOn = connection;
     }
     return atoms[static_cast<std::size_t>(which)];

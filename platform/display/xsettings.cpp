@@ -4,11 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "platform/display/x_replies.h"
+
 namespace kubrano {
 namespace {
-
-template <typename Reply>
-using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // Reads the property's fields in its own byte order.
 class Reader {
@@ -42,15 +41,6 @@ private:
     std::size_t at_ = 0;
 };
 
-xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
-    const XReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str()),
-            nullptr),
-        &std::free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
 }  // namespace
 
 XSettings ParseXSettings(std::string_view property) {
@@ -81,8 +71,9 @@ XSettings ParseXSettings(std::string_view property) {
 }
 
 XSettings ReadXSettings(xcb_connection_t* connection, int screen) {
-    const xcb_atom_t selection = Atom(connection, "_XSETTINGS_S" + std::to_string(screen));
-    const xcb_atom_t property = Atom(connection, "_XSETTINGS_SETTINGS");
+    const std::string selectionName = "_XSETTINGS_S" + std::to_string(screen);
+    const auto [selection, property] =
+        InternAtoms(connection, {selectionName, "_XSETTINGS_SETTINGS"}, /*onlyIfExists=*/true);
     if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE) return {};
     const XReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),

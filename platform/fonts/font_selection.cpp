@@ -269,10 +269,6 @@ FontConfig OnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const st
     return config;
 }
 
-bool UseOnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text) {
-    return MakeCurrent(OnlyFontsDrawnWith(requests, text));
-}
-
 bool MakeCurrent(FontConfig config) {
     // Fontconfig holds its own reference to the current configuration.
     return config && FcConfigSetCurrent(config.get()) == FcTrue;

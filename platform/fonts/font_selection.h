@@ -57,7 +57,4 @@ FontConfig OnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const st
 // nothing, for none. Before Qt reads its fonts.
 bool MakeCurrent(FontConfig config);
 
-// Both at once.
-bool UseOnlyFontsDrawnWith(const std::vector<FontRequest>& requests, const std::u32string& text);
-
 }  // namespace kubrano

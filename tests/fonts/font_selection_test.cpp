@@ -244,7 +244,7 @@ TEST_F(FontSelection, TheConfigurationMadeHoldsOnlyTheKeptFontsWithTheirRenderin
     const char* before = std::getenv("FONTCONFIG_FILE");
     const std::string saved = before ? before : "";
     setenv("FONTCONFIG_FILE", file_.c_str(), 1);
-    ASSERT_TRUE(UseOnlyFontsDrawnWith({{{"Verdana"}, "sans-serif"}}, U"Score"));
+    ASSERT_TRUE(MakeCurrent(OnlyFontsDrawnWith({{{"Verdana"}, "sans-serif"}}, U"Score")));
     before ? setenv("FONTCONFIG_FILE", saved.c_str(), 1) : unsetenv("FONTCONFIG_FILE");
 
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> all(FcPatternCreate(), &FcPatternDestroy);
