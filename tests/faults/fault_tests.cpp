@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "tests/e2e/private_display_main.h"
+#include "tests/e2e/process_stop.h"
 #include "tests/e2e/spawned_process.h"
 #include "tests/e2e/x_driver.h"
 #include "tests/e2e/x_server.h"
@@ -249,11 +250,7 @@ public:
             window_ = WaitForWindow("^Kubrano$", 200ms);
         if (!window_.isEmpty()) std::this_thread::sleep_for(500ms);  // let it finish its first paint
     }
-    ~UnderAddressSpaceLimit() {
-        if (game_.state() == QProcess::NotRunning) return;
-        game_.kill();
-        game_.waitForFinished(5000);
-    }
+    ~UnderAddressSpaceLimit() { kubrano::e2e::Stop(game_); }
     UnderAddressSpaceLimit(const UnderAddressSpaceLimit&) = delete;
     UnderAddressSpaceLimit& operator=(const UnderAddressSpaceLimit&) = delete;
 

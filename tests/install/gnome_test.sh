@@ -138,13 +138,11 @@ in_wayland_only_session() {
     game_stderr=$scratch/trace
     WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
     export DISPLAY=$nested_display
-    traced() { grep -q -- "$1" "$game_stderr"; }
     wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window never appeared"
-    wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
-    # GNOME offers no frames, so Qt draws one, and the window's size follows it.
-    ! traced '"zxdg_decoration_manager_v1"' || fail "mutter offers to draw frames after all"
     local outer
     outer=$(first_picture_outer "$game_stderr")
+    # GNOME offers no frames, so Qt draws one, and the window's size follows it.
+    ! traced '"zxdg_decoration_manager_v1"' || fail "mutter offers to draw frames after all"
     focus_nested_mutter
     play_a_little
     whole_board --outer="$outer"

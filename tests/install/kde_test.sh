@@ -31,7 +31,6 @@ if [ "$session" = wayland ]; then
 else
     start_game "$binary" 2>"$game_stderr"
 fi
-traced() { grep -q -- "$1" "$game_stderr"; }
 
 # The windows KWin manages, as kwin_windows gives them, in `windows`; the main
 # window's line in `main`, the splash's in `splash`.

@@ -144,6 +144,10 @@ focus_window() {
     wait_until 5 has_focus "$1" || fail "window $1 never took the keyboard focus"
 }
 
+# Whether the game's standard error (game_stderr), a Wayland trace or its
+# messages, holds the pattern.
+traced() { grep -q -- "$1" "$game_stderr"; }
+
 # Whether a window of the program on Wayland has the keyboard and has since
 # answered a configure (the trace in game_stderr). Qt 6.4 makes a window the
 # active one only as it acknowledges the configure that says so, and a
@@ -260,7 +264,6 @@ start_game_on_wayland_at_scale() {
     shift
     game_stderr=$scratch/trace
     WAYLAND_DEBUG=client start_game "$@" 2>"$game_stderr"
-    traced() { grep -q -- "$1" "$game_stderr"; }
     wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window did not stay on Wayland"
     wait_until 10 traced "wl_surface@[0-9]*\\.set_buffer_scale($scale)" || fail "the window is not drawn at scale $scale"
     [ -z "$(xdotool search --name '^Kubrano$' 2>/dev/null)" ] || fail "a window went to the session's X server"
@@ -312,8 +315,7 @@ start_game() {
 #   start_kwin x11      kwin_x11 as the window manager of the Xvfb (start_xvfb first)
 #   start_kwin wayland  kwin_wayland drawing on the CPU into a window of the Xvfb,
 #                       with its X server for older programs: WAYLAND_DISPLAY and
-#                       DISPLAY of that X server. The Xvfb, where KWin's whole
-#                       screen is seen and xdotool types, stays in `nest_display`.
+#                       DISPLAY of that X server.
 # More arguments go to KWin. kwin_script talks to it.
 start_kwin() {
     local session=$1
@@ -349,7 +351,6 @@ start_kwin() {
             --socket "$socket" --xwayland "$@" "$scratch/tell-x" >"$kwin_log" 2>&1 &
         pids+=($!)
         wait_until 30 test -s "$scratch/kwin-x" || { cat "$kwin_log" >&2; fail "KWin did not start its X server"; }
-        nest_display=$DISPLAY
         DISPLAY=$(cat "$scratch/kwin-x")
         export WAYLAND_DISPLAY=$socket DISPLAY XDG_SESSION_TYPE=wayland
         ;;

@@ -46,7 +46,6 @@ socket=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-*" | grep -v '\.lock$'
 game_stderr=$scratch/trace
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
     start_game "${as_user[@]}" "$binary" 2>"$game_stderr"
-traced() { grep -q -- "$1" "$game_stderr"; }
 wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the main window never appeared"
 wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
 # Mode 2 of xdg-decoration: the compositor draws the frame.

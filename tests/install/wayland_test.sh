@@ -12,11 +12,9 @@ start_xvfb
 start_weston
 game_stderr=$scratch/trace
 WAYLAND_DISPLAY=$weston_socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_game "$binary" 2>"$game_stderr"
-traced() { grep -q -- "$1" "$scratch/trace"; }
 wait_until 20 traced 'xdg_toplevel@[0-9]*\.set_app_id("io.github.kubrano.Kubrano")' ||
     fail "the window never got the desktop entry's app id"
 traced 'xdg_toplevel@[0-9]*\.set_title("Kubrano")' || fail "the window has no title"
-wait_until 10 traced 'wl_surface@[0-9]*\.attach' || fail "the window never showed a picture"
 # The window's outer size, Qt's frame included, from the first picture on.
 outer=$(first_picture_outer "$game_stderr")
 

@@ -12,7 +12,8 @@
 namespace kubrano {
 namespace {
 
-// The variables the table may set, cleared around each test and put back after.
+// The variables the table may set, and the player's own that it reads,
+// cleared around each test and put back after.
 class ProcessSettingsOn : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -20,12 +21,19 @@ protected:
             if (row.kind != SettingKind::Environment) continue;
             if (const char* value = std::getenv(row.name)) saved_[row.name] = value;
         }
+        for (const char* name : PlayersOwn) {
+            if (const char* value = std::getenv(name)) saved_[name] = value;
+            unsetenv(name);
+        }
         SetAll(std::nullopt);
     }
     void TearDown() override {
         SetAll(std::nullopt);
+        for (const char* name : PlayersOwn) unsetenv(name);
         for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
     }
+
+    static constexpr const char* PlayersOwn[] = {"QT_QPA_PLATFORMTHEME", "FONTCONFIG_FILE"};
 
     // Every variable of the table to `value`, or unset.
     static void SetAll(const std::optional<std::string>& value) {
@@ -113,7 +121,6 @@ TEST_F(ProcessSettingsOn, GtksLookStandsInForQtsGtkThemeUnlessDarkOrAThemeIsName
         setenv("QT_QPA_PLATFORMTHEME", named, 1);
         EXPECT_FALSE(ApplyProcessSettings(FrameRoute::AsQtChooses, light)) << named;
     }
-    unsetenv("QT_QPA_PLATFORMTHEME");
 }
 
 // A fontconfig file of the player's is used as it is, even an empty name;
