@@ -7,10 +7,10 @@
 
 #include <QTemporaryDir>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "platform/display/xsettings.h"
+#include "tests/environment_table.h"
 
 namespace kubrano {
 namespace {
@@ -108,7 +108,7 @@ TEST(XSettings, AMalformedPropertyGivesTheSettingsBeforeTheFault) {
 
 TEST(GtkTheme, IsQtsChoiceOnGtkDesktopsWhereInstalled) {
     const struct {
-        std::map<std::string, std::string> environment;
+        EnvironmentTable environment;
         bool installed;
         bool chosen;
     } cases[] = {
@@ -124,11 +124,7 @@ TEST(GtkTheme, IsQtsChoiceOnGtkDesktopsWhereInstalled) {
         {{{"XDG_CURRENT_DESKTOP", "KDE"}, {"DESKTOP_SESSION", "gnome"}}, true, false},
     };
     for (const auto& c : cases) {
-        const auto lookup = [&](const char* name) -> std::optional<std::string> {
-            const auto found = c.environment.find(name);
-            return found == c.environment.end() ? std::nullopt : std::optional(found->second);
-        };
-        EXPECT_EQ(QtChoosesGtkTheme(lookup, c.installed), c.chosen)
+        EXPECT_EQ(QtChoosesGtkTheme(LookupIn(c.environment), c.installed), c.chosen)
             << (c.environment.empty() ? std::string("no desktop") : c.environment.begin()->second);
     }
 }
@@ -140,7 +136,7 @@ protected:
         std::ofstream(file) << text;
         return file;
     }
-    static std::optional<std::string> NoVariables(const char*) { return std::nullopt; }
+    inline static const EnvironmentLookup NoVariables = LookupIn({});
 
 private:
     QTemporaryDir dir_;
@@ -169,11 +165,7 @@ TEST_F(GtkSettings, ADarkThemeIsToldAsQtsGtkThemeTellsIt) {
     const auto preferDark = Write("dark.ini", "[Settings]\ngtk-application-prefer-dark-theme=true\n");
     const auto darkName = Write("name.ini", "[Settings]\ngtk-theme-name=Arc-Dark\n");
     const auto lightName = Write("light.ini", "[Settings]\ngtk-theme-name=Adwaita\n");
-    const auto gtkTheme = [](const char* value) {
-        return [value](const char* name) -> std::optional<std::string> {
-            return std::string(name) == "GTK_THEME" ? std::optional<std::string>(value) : std::nullopt;
-        };
-    };
+    const auto gtkTheme = [](const char* value) { return LookupIn({{"GTK_THEME", value}}); };
     const XSettings darkDesktop{{"Net/ThemeName", std::string("Adwaita-dark")}};
     EXPECT_FALSE(ReadGtkLook({}, {}, NoVariables).dark);
     EXPECT_FALSE(ReadGtkLook({}, {lightName}, NoVariables).dark);
@@ -185,11 +177,7 @@ TEST_F(GtkSettings, ADarkThemeIsToldAsQtsGtkThemeTellsIt) {
 }
 
 TEST(GtkSettingsFiles, AreReadInGtksOrderTheUsersLast) {
-    const auto lookup = [](const char* name) -> std::optional<std::string> {
-        if (std::string(name) == "XDG_CONFIG_DIRS") return "/first:/second";
-        if (std::string(name) == "HOME") return "/home/player";
-        return std::nullopt;
-    };
+    const auto lookup = LookupIn({{"XDG_CONFIG_DIRS", "/first:/second"}, {"HOME", "/home/player"}});
     const std::vector<std::filesystem::path> expected{
         "/usr/share/gtk-3.0/settings.ini", "/etc/gtk-3.0/settings.ini", "/second/gtk-3.0/settings.ini",
         "/first/gtk-3.0/settings.ini", "/home/player/.config/gtk-3.0/settings.ini"};

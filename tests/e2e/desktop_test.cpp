@@ -33,6 +33,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr QSize Screen{1024, 768};
+// The main window's outer size as the layout was made for it.
+constexpr QSize Designed{230, 384};
 using kubrano::e2e::ColumnsOf;
 using kubrano::e2e::FallingTile;
 constexpr QRgb FixedTile = qRgb(235, 55, 93);
@@ -209,7 +211,7 @@ TEST_P(DesktopPlacement, MainWindowShowsTheWholeBoardAtItsSizeCentred) {
     EXPECT_TRUE(centred) << "outer " << Describe(outer);
     EXPECT_EQ(firstSeen, outer) << "first seen at " << Describe(firstSeen);
     if (kind.dpi == 96) {
-        EXPECT_EQ(outer.size(), QSize(230, 384)) << "the board fits in the designed size";
+        EXPECT_EQ(outer.size(), Designed) << "the board fits in the designed size";
     }
 
     ASSERT_TRUE(kubrano::e2e::Focus(main, desktop.Display()));
@@ -268,7 +270,7 @@ TEST(DesktopFrameChange, MainWindowFollowsATallerTitleBar) {
     ASSERT_TRUE(desktop.Started());
     const QString main = desktop.StartGame();
     ASSERT_FALSE(main.isEmpty()) << "the main window never appeared";
-    ASSERT_TRUE(WaitFor(5s, [&] { return desktop.Outer(main).size() == QSize(230, 384); }))
+    ASSERT_TRUE(WaitFor(5s, [&] { return desktop.Outer(main).size() == Designed; }))
         << "outer " << Describe(desktop.Outer(main));
 
     writeFontSize(20);
@@ -373,7 +375,7 @@ struct Texts {
 };
 
 // Below the menu bar, whose height the font decides.
-QRect ScoreCaption() { return {CentredCorner({230, 384}) + QPoint(144, 24), QSize(48, 40)}; }
+QRect ScoreCaption() { return {CentredCorner(Designed) + QPoint(144, 24), QSize(48, 40)}; }
 
 std::size_t ColoursIn(const QImage& shot, const QRect& area) {
     std::set<QRgb> colours;
@@ -391,7 +393,7 @@ Texts TextsDrawn(const QTemporaryDir& config, const QStringList& playersOwn) {
     for (const QString& entry : playersOwn) desktop.Set(entry.section('=', 0, 0), entry.section('=', 1));
     const QString window = desktop.StartGame();
     if (window.isEmpty()) return {};
-    const QRect main(CentredCorner({230, 384}), QSize(230, 384));
+    const QRect main(CentredCorner(Designed), Designed);
     Texts texts;
     // Drawn once the caption "Score" is there and the screen holds still.
     WaitFor(5s, [&] {

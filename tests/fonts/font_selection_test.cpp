@@ -173,12 +173,31 @@ std::vector<std::string> RankingEveryFont(FcConfig* config, const std::vector<Fo
     return kept;
 }
 
+// The system's and the user's configuration with every font it names; null where it cannot be read.
+FontConfig SystemFonts() {
+    FontConfig config(FcConfigCreate(), &FcConfigDestroy);
+    if (!config || !FcConfigParseAndLoad(config.get(), nullptr, FcTrue) || !FcConfigBuildFonts(config.get()))
+        return {nullptr, &FcConfigDestroy};
+    return config;
+}
+
+// The font files of `set`, sorted.
+std::vector<std::string> FilesOf(const FcFontSet* set) {
+    std::vector<std::string> files;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.push_back(reinterpret_cast<const char*>(file));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // On the fonts installed here (a desktop's, where the tests' dependencies are
 // installed), asked as the program and others would ask.
 TEST(FontSelectionOnThisMachine, TheBestFontAloneKeepsWhatRankingEveryFontWould) {
-    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcConfigCreate(), &FcConfigDestroy);
-    ASSERT_TRUE(FcConfigParseAndLoad(config.get(), nullptr, FcTrue));
-    ASSERT_TRUE(FcConfigBuildFonts(config.get()));
+    const FontConfig config = SystemFonts();
+    ASSERT_TRUE(config);
     const std::vector<FontRequest> requests[] = {
         {{{"Verdana", "DejaVu Sans"}, "sans-serif"}, {{"Sans"}, ""}},
         {{{"Cantarell"}, ""}, {{"Noto Sans CJK JP"}, "sans-serif"}},
@@ -206,19 +225,10 @@ TEST(FontSelectionOnThisMachine, FoldersWithoutAKeptFaceAreSkippedAndTheSameFont
         EXPECT_TRUE(FcConfigParseAndLoadFromMemory(config.get(),
                                                    reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue));
         EXPECT_TRUE(FcConfigBuildFonts(config.get()));
-        std::vector<std::string> files;
-        const FcFontSet* set = FcConfigGetFonts(config.get(), FcSetSystem);
-        for (int i = 0; set && i < set->nfont; ++i) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-                files.push_back(reinterpret_cast<const char*>(file));
-        }
-        std::sort(files.begin(), files.end());
-        return files;
+        return FilesOf(FcConfigGetFonts(config.get(), FcSetSystem));
     };
-    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcConfigCreate(), &FcConfigDestroy);
-    ASSERT_TRUE(FcConfigParseAndLoad(config.get(), nullptr, FcTrue));
-    ASSERT_TRUE(FcConfigBuildFonts(config.get()));
+    const FontConfig config = SystemFonts();
+    ASSERT_TRUE(config);
     const std::vector<std::string> families = FamiliesDrawnWith(
         config.get(), {{{"Verdana", "DejaVu Sans"}, "sans-serif"}, {{"Sans"}, ""}}, U"Score");
     const std::vector<std::string> skipped = FoldersWithout(config.get(), families);
@@ -252,14 +262,7 @@ TEST_F(FontSelection, TheConfigurationMadeHoldsOnlyTheKeptFontsWithTheirRenderin
         FcObjectSetBuild(FC_FILE, nullptr), &FcObjectSetDestroy);
     const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> listed(
         FcFontList(nullptr, all.get(), family.get()), &FcFontSetDestroy);
-    std::vector<std::string> files;
-    for (int i = 0; listed && i < listed->nfont; ++i) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(listed->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-            files.push_back(reinterpret_cast<const char*>(file));
-    }
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{std::string(Folder) + "/DejaVuSans-Bold.ttf",
+    EXPECT_EQ(FilesOf(listed.get()), (std::vector<std::string>{std::string(Folder) + "/DejaVuSans-Bold.ttf",
                                                std::string(Folder) + "/DejaVuSans.ttf"}));
 
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> asked(

@@ -9,8 +9,11 @@ source "$(dirname "$0")/session.sh"
 
 deb=$(package_in "$deb_dir")
 
+in_git=false
+if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then in_git=true; fi
+
 # The time `make package` gave the package, as a packager would pass it.
-if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+if $in_git; then
     epoch=$(git -C "$source_dir" log -1 --format=%ct)
 else
     epoch=$(dpkg-parsechangelog -l "$source_dir/dist/changelog" -S Timestamp)
@@ -24,7 +27,7 @@ done
 # The sources as they are now (build folders are not tracked), fresh file times.
 copy=$scratch/elsewhere/sources
 mkdir -p "$copy"
-if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+if $in_git; then
     git -C "$source_dir" ls-files -z --cached --others --exclude-standard
 else
     (cd "$source_dir" && find . -path './build*' -prune -o -type f -print0)

@@ -122,11 +122,7 @@ in_xwayland_session() {
     xdotool key Escape
     wait_until 10 active "$window" || fail "the keyboard did not come back to the main window"
 
-    local peak_kb
-    peak_kb=$(peak_memory_kb)
-    # A GL driver or Qt's Wayland client would cost tens of megabytes more.
-    [ "$peak_kb" -le $((reference_kb * 3 / 2)) ] ||
-        fail "peak memory ${peak_kb} kB against ${reference_kb} kB on a plain X server"
+    within_reference_memory
     quit_with_f12
     [ ! -s "$game_stderr" ] || fail "the program printed on standard error"
 }

@@ -79,26 +79,27 @@ serving() { grep -q 'port [0-9]*' "$scratch/http.log"; }
 wait_until 10 serving || fail "no web server for the screenshot: $(cat "$scratch/http.log")"
 port=$(grep -o 'port [0-9]*' "$scratch/http.log" | head -n1 | cut -d' ' -f2)
 served=$scratch/served
+served_metainfo=$served/usr/share/metainfo/$id.metainfo.xml
 cp -a "$root" "$served"
-sed -i "s|$screenshot_url|http://127.0.0.1:$port/doc/screenshot.png|" "$served/usr/share/metainfo/$id.metainfo.xml"
-out=$(appstream-util validate-relax "$served/usr/share/metainfo/$id.metainfo.xml" 2>&1) ||
+sed -i "s|$screenshot_url|http://127.0.0.1:$port/doc/screenshot.png|" "$served_metainfo"
+out=$(appstream-util validate-relax "$served_metainfo" 2>&1) ||
     fail "appstream-util validate-relax: $out"
 appstreamcli compose --origin=kubrano --result-root="$scratch/served-catalog" --media-dir="$scratch/media" \
     --media-baseurl=https://media.invalid --prefix=/usr --print-report=full "$served" >"$scratch/compose.log" 2>&1 ||
     fail "appstreamcli compose: $(cat "$scratch/compose.log")"
 served_catalog=$(zcat "$scratch/served-catalog/usr/share/swcatalog/xml/kubrano.xml.gz")
-size=$(identify -format '%wx%h' "$source_dir/doc/screenshot.png")
-grep -q "<image type=\"source\" width=\"${size%x*}\" height=\"${size#*x}\">" <<<"$served_catalog" &&
+screenshot=$source_dir/doc/screenshot.png
+size=$(identify -format '%wx%h' "$screenshot")
+width=${size%x*}
+height=${size#*x}
+grep -q "<image type=\"source\" width=\"$width\" height=\"$height\">" <<<"$served_catalog" &&
     grep -q '<image type="thumbnail"' <<<"$served_catalog" ||
     fail "compose kept no screenshot with thumbnails: $(cat "$scratch/compose.log")"
 
 # The screenshot itself: the whole window at three times its size, the board
 # and the preview whole and crisp, and a frame of the desktop's all round.
-screenshot=$source_dir/doc/screenshot.png
 # Qt sizes a window at scale 3 in whole device-independent pixels, so the frame's
 # own pixels may leave it a pixel or two off 690 x 1152.
-width=${size%x*}
-height=${size#*x}
 off() { local d=$(($1 - $2)); echo $((d < 0 ? -d : d)); }
 [ "$(off "$width" 690)" -le 2 ] && [ "$(off "$height" 1152)" -le 2 ] ||
     fail "the screenshot is $size, not the window's 230 x 384 at three times"

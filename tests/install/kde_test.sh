@@ -77,14 +77,17 @@ client_area() {
         cut -d' ' -f10-13 <<<"$1"
     fi
 }
+# The rectangle "x y width height" of the Xvfb's screen, as a PNG.
+root_crop() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    import -silent -window root png:- | convert png:- -crop "${w}x${h}+$x+$y" +repage png:-
+}
+
 # On Wayland the pixel checks look at the main window's client area, cut from
 # the Xvfb's screen.
 if [ -z "$x_window" ]; then
-    client_shot() {
-        local x y w h
-        read -r x y w h <<<"$(client_area "$main")"
-        import -silent -window root png:- | convert png:- -crop "${w}x${h}+$x+$y" +repage png:-
-    }
+    client_shot() { root_crop "$(client_area "$main")"; }
     shot_command=client_shot
     shot_window=client
 fi
@@ -107,8 +110,8 @@ icon_shown() {
     local x y client_y count
     read -r x y _ _ <<<"$(frame_of "$main")"
     client_y=$(client_area "$main" "$x_window" | cut -d' ' -f2)
-    count=$(import -silent -window root png:- | convert png:- -crop "40x$((client_y - y))+$x+$y" +repage \
-        -fx 'b - r > 0.25' -format '%[fx:round(mean * w * h)]' info:)
+    count=$(root_crop "$x $y 40 $((client_y - y))" |
+        convert png:- -fx 'b - r > 0.25' -format '%[fx:round(mean * w * h)]' info:)
     [ "$count" -ge 20 ]
 }
 wait_until 10 icon_shown || fail "the title bar shows no icon"
@@ -148,13 +151,8 @@ want_above=true
 [ "$(keep_above_of "$splash")" = "$want_above" ] || fail "the splash's keep-above is not $want_above: $splash"
 splash_window=
 [ -z "$x_window" ] || splash_window=$(xdotool search --onlyvisible --name '^Kubrano$' | grep -vx "$x_window" | head -n1)
-splash_seen() {
-    local x y w h
-    read -r x y w h <<<"$(client_area "$splash" "$splash_window")"
-    import -silent -window root png:- | convert png:- -crop "${w}x${h}+$x+$y" +repage png:- |
-        "$KUBRANO_BOARD_CHECK" --splash -
-}
-wait_until 5 splash_seen >/dev/null || fail "$(splash_seen || true)"
+splash_seen() { root_crop "$(client_area "$splash" "$splash_window")" | "$KUBRANO_BOARD_CHECK" --splash -; }
+whole_splash
 
 # A click in the main window's lower margin, below the splash, activates the
 # main window; KWin keeps the splash above it.
@@ -183,10 +181,7 @@ wait_until 10 box_active || fail "the Pause box did not get the keyboard: $windo
 xdotool key Escape
 wait_until 10 main_active || fail "the keyboard did not come back to the main window: $windows"
 
-peak_kb=$(peak_memory_kb)
-# A GL driver or Qt's own frames would cost tens of megabytes more.
-[ "$peak_kb" -le $((reference_kb * 3 / 2)) ] ||
-    fail "peak memory ${peak_kb} kB against ${reference_kb} kB on a plain X server"
+within_reference_memory
 quit_with_f12
 if [ "$session" = wayland ]; then
     # WAYLAND_DEBUG lines start with a time stamp in brackets; anything else is a complaint.

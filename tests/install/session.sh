@@ -223,6 +223,16 @@ measure_reference_memory() {
     quit_with_f12
 }
 
+# Fails unless the program started by start_game has held at most half as
+# much again as `reference_kb`: a GL driver, Qt's Wayland client or its own
+# frames would cost tens of megabytes more.
+within_reference_memory() {
+    local peak_kb
+    peak_kb=$(peak_memory_kb)
+    [ "$peak_kb" -le $((reference_kb * 3 / 2)) ] ||
+        fail "peak memory ${peak_kb} kB against ${reference_kb} kB on a plain X server"
+}
+
 # GNOME's compositor, headless on a 1024 x 768 screen, as a GNOME session on
 # Wayland gives it to programs: WAYLAND_DISPLAY and the session's variables,
 # and DISPLAY with XAUTHORITY for its X server unless `--no-x11` is given.

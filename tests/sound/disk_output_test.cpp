@@ -324,13 +324,7 @@ TEST_F(SoundDiskOutput, ShutdownDoesNotWaitForAnOpenThatHangs) {
     EXPECT_LT(shutdown, 2s) << "shutdown waited for the hung open";
 
     // Once the device answers, the left-behind sound thread closes it and stops SDL's audio.
-    auto reader = std::async(std::launch::async, [&] {
-        const int fd = open(fifo.c_str(), O_RDONLY);
-        char buffer[4096];
-        while (read(fd, buffer, sizeof buffer) > 0) {
-        }
-        close(fd);
-    });
+    auto reader = std::async(std::launch::async, [&] { ReadToTheEnd(fifo); });
     EXPECT_EQ(reader.wait_for(20s), std::future_status::ready);
     EXPECT_TRUE(test::Eventually([] { return SDL_WasInit(SDL_INIT_AUDIO) == 0; }));
     std::filesystem::remove(fifo);

@@ -42,6 +42,11 @@ public:
     void Start(int cue) { mixer.Start(cue, now); }
     // Time passes without a buffer: the output is suspended, or stalls.
     void Stall(Clock::duration span) { now += span; }
+    // Time passes with no stream: the sound thread runs the playbacks on.
+    void RunOn(Clock::duration span) {
+        Stall(span);
+        mixer.RunOn(now);
+    }
 
     Mixer mixer;
     Clock::time_point now = T0;
@@ -218,8 +223,7 @@ TEST(SoundMixer, PlaybacksRunOnUnheardWithoutMixing) {
     output.Start(0);
     output.Mix(100);
     output.Start(0);
-    output.mixer.RunOn(output.now + 300ms);
-    output.Stall(300ms);
+    output.RunOn(300ms);
     EXPECT_TRUE(output.mixer.Pending()) << "running on begins no start";
     const SampleBuffer heard = output.Mix(600);
     for (std::size_t i = 0; i < heard.size(); ++i) {
@@ -230,11 +234,10 @@ TEST(SoundMixer, PlaybacksRunOnUnheardWithoutMixing) {
     output.mixer.BeginStarts(output.now);
     EXPECT_FALSE(output.mixer.Pending());
     EXPECT_EQ(output.mixer.Begun(), 3u);
-    output.mixer.RunOn(output.now + 250ms);
-    output.Stall(250ms);
+    output.RunOn(250ms);
     EXPECT_EQ(output.Mix(100)[0], cue[850] + cue[250]);
     EXPECT_EQ(output.mixer.Finished(), 1u);
-    output.mixer.RunOn(output.now + 1s);  // past both ends: they count as played through, unheard
+    output.RunOn(1s);  // past both ends: they count as played through, unheard
     EXPECT_EQ(output.mixer.ActiveVoices(), 0u);
     EXPECT_EQ(output.mixer.Finished(), 3u);
 }
